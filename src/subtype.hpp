@@ -1,0 +1,102 @@
+// subtype<First, Last>: a range-bounded subtype of the 32-bit signed integer.
+//
+// An object is stored exactly as its base type, std::int32_t: the bounds are
+// template arguments, never data, so the type is as small, as aligned and as
+// trivially copyable as the base type, and default construction leaves it
+// without a value just as `std::int32_t x;` does. (Like the base type,
+// `subtype x{};` is zeroed whatever the bounds: store a value before reading.)
+//
+// It reads as its base type: a value converts implicitly to std::int32_t, so
+// comparisons and arithmetic work as they do on plain integers and give
+// plain integers.
+//
+// A value is admitted only if it lies in First .. Last, and only the target's
+// bounds apply:
+//   - a constant is checked at compile time: `count = 11;` does not compile;
+//   - a value of a subtype whose range lies inside the target's is stored as
+//     it is, with no check at all (the compiler has already proved it fits);
+//   - any other value of a subtype, and a base-type value passed to
+//     checked(), is checked when stored. A value outside the bounds is never
+//     stored: in a constant expression the store does not compile, and at
+//     run time the process ends at once with a non-zero status after one
+//     line on standard error that names the value and the bounds.
+#ifndef SUBTYPE_HPP
+#define SUBTYPE_HPP
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+template <std::int32_t First, std::int32_t Last>
+class subtype {
+  static_assert(First <= Last, "a subtype's range must not be empty");
+
+ public:
+  using basetype = std::int32_t;
+
+  static constexpr basetype first = First;
+  static constexpr basetype last = Last;
+
+  // Whether `value` lies inside the bounds.
+  [[nodiscard]] static constexpr bool contains(basetype value) noexcept {
+    return first <= value && value <= last;
+  }
+
+  // Whether every value of first_ .. last_ lies inside the bounds.
+  [[nodiscard]] static constexpr bool includes(basetype first_, basetype last_) noexcept {
+    return first <= first_ && last_ <= last;
+  }
+
+  // No initial value, as for the base type.
+  subtype() = default;
+
+  // Conversions are implicit on purpose: a store reads as plain assignment,
+  // and a value reads as its base type.
+  // NOLINTBEGIN(google-explicit-constructor,hicpp-explicit-conversions)
+
+  // A constant: refused at compile time when it lies outside the bounds.
+  consteval subtype(basetype constant) noexcept : value_{admit(constant)} {}
+
+  // A value of a subtype whose range lies inside ours: stored unchecked.
+  template <basetype SourceFirst, basetype SourceLast>
+  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept
+      requires(includes(SourceFirst, SourceLast))
+      : value_{source} {}
+
+  // A value of any other subtype of the same base: checked when stored.
+  template <basetype SourceFirst, basetype SourceLast>
+  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept
+      requires(!includes(SourceFirst, SourceLast))
+      : value_{admit(source)} {}
+
+  constexpr operator basetype() const noexcept { return value_; }
+
+  // NOLINTEND(google-explicit-constructor,hicpp-explicit-conversions)
+
+  // A base-type value known only at run time: checked when stored.
+  [[nodiscard]] static constexpr subtype checked(basetype value) noexcept {
+    subtype result;
+    result.value_ = admit(value);
+    return result;
+  }
+
+ private:
+  static constexpr basetype admit(basetype value) noexcept {
+    if (!contains(value)) [[unlikely]] {
+      outofbounds(value);
+    }
+    return value;
+  }
+
+  // Not constexpr, so that a store outside the bounds cannot compile in a
+  // constant expression; at run time it ends the process.
+  [[noreturn]] static void outofbounds(basetype value) noexcept {
+    std::fprintf(stderr, "subtype range check failed: %ld is outside %ld .. %ld\n",
+                 static_cast<long>(value), static_cast<long>(first), static_cast<long>(last));
+    std::abort();
+  }
+
+  basetype value_;
+};
+
+#endif

@@ -1,0 +1,17 @@
+// One store from a variable of a subtype into a variable of a subtype whose
+// range includes it, or, with PLAIN_INTEGERS defined, the same store between
+// two plain integers. Compiled to assembly with optimisation, both must give
+// the same instructions: the widening store carries no check.
+#include "program.hpp"
+
+#include <cstdint>
+
+#ifdef PLAIN_INTEGERS
+using target = std::int32_t;
+using source = std::int32_t;
+#else
+using target = numbertype;
+using source = indextype;
+#endif
+
+extern "C" void store(target* to, const source* from) { *to = *from; }

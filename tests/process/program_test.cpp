@@ -1,0 +1,71 @@
+// The built program, started as another program would start it: whatever its
+// arguments, environment and standard streams, it ends with status 0, reads
+// nothing, writes nothing and leaves its working folder as it found it.
+#include "launch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> many_arguments() {
+  std::vector<std::string> arguments{"",   "-",  "--",          "-h", "--help",   "--version",
+                                     "/?", "11", "-2147483649", "0",  "count=11", "é ü 中"};
+  for (int i = 0; i < 1000; ++i) {
+    arguments.push_back("argument-" + std::to_string(i));
+  }
+  arguments.push_back(std::string(100000, 'x'));
+  return arguments;
+}
+
+struct process_case {
+  const char* name;
+  launch::options how;
+};
+
+using launch::input;
+using launch::output;
+
+const process_case cases[] = {
+    {"NoArguments", {}},
+    {"ManyArguments", {.arguments = many_arguments()}},
+    {"EmptyEnvironment", {.empty_environment = true}},
+    {"InputFromFileLeftUnread", {.standard_input = input::unread_file}},
+    {"InputAtEndOfFile", {.standard_input = input::end_of_file}},
+    {"InputClosed", {.standard_input = input::closed}},
+    {"OutputAndErrorToNullDevice",
+     {.standard_output = output::null_device, .standard_error = output::null_device}},
+#ifndef _WIN32
+    {"OutputAndErrorToFullDevice",
+     {.standard_output = output::full_device, .standard_error = output::full_device}},
+#endif
+    {"OutputAndErrorClosed", {.standard_output = output::closed, .standard_error = output::closed}},
+    {"AllStreamsClosedAndNoEnvironment",
+     {.empty_environment = true,
+      .standard_input = input::closed,
+      .standard_output = output::closed,
+      .standard_error = output::closed}},
+};
+
+void PrintTo(const process_case& c, std::ostream* os) { *os << c.name; }
+
+class Program : public testing::TestWithParam<process_case> {};
+
+TEST_P(Program, EndsWithStatusZeroHavingReadAndWrittenNothing) {
+  const launch::report run = launch::run(launch::program_path(), GetParam().how);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.written, "");
+  EXPECT_TRUE(run.input_unread);
+  EXPECT_TRUE(run.folder_empty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Started, Program, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<process_case>& tested) {
+                           return std::string{tested.param.name};
+                         });
+
+}  // namespace

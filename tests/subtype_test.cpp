@@ -1,0 +1,169 @@
+// Properties of the subtype template and of the program's two subtypes.
+#include "program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
+
+// Every value of the base type, as a subtype: the source of the run-time
+// stores below, so that any base value can be offered to a narrower subtype.
+using anyvalue = subtype<int32_min, int32_max>;
+
+// --- Storage: exactly the base type, bounds never stored -------------------
+
+template <typename T>
+constexpr bool stored_as_base =
+    sizeof(T) == sizeof(std::int32_t) && alignof(T) == alignof(std::int32_t) &&
+    std::is_trivially_copyable_v<T>&& std::is_trivially_default_constructible_v<
+        T>&& std::is_standard_layout_v<T>;
+
+static_assert(stored_as_base<indextype>);
+static_assert(stored_as_base<numbertype>);
+static_assert(stored_as_base<anyvalue>);
+static_assert(stored_as_base<subtype<7, 7>>);
+
+// --- Conversions -----------------------------------------------------------
+
+// Reads as the base type.
+static_assert(std::is_nothrow_convertible_v<indextype, std::int32_t>);
+static_assert(std::is_nothrow_convertible_v<numbertype, std::int32_t>);
+static_assert(std::is_same_v<decltype(indextype{} + numbertype{}), std::int32_t>);
+
+// Plain assignment between the subtypes works in both directions.
+static_assert(std::is_nothrow_assignable_v<numbertype&, indextype>);
+static_assert(std::is_nothrow_assignable_v<indextype&, numbertype>);
+
+// Values of the base type known only at run time go through checked().
+static_assert(std::is_same_v<decltype(indextype::checked(0)), indextype>);
+
+static_assert(indextype::first == 1 && indextype::last == 10);
+static_assert(numbertype::first == 1 && numbertype::last == 100);
+
+// --- Assignment semantics, proved at compile time ---------------------------
+
+// Storing any admitted value of indextype into numbertype keeps the value,
+// and the two variables then compare equal.
+constexpr bool every_index_fits_in_number() {
+  for (std::int32_t value = indextype::first; value <= indextype::last; ++value) {
+    const indextype count = indextype::checked(value);
+    numbertype number;
+    number = count;
+    if (number != count || number != value) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(every_index_fits_in_number());
+
+// The bounds are compared correctly at the extremes of the base type.
+static_assert(anyvalue::contains(int32_min) && anyvalue::contains(int32_max));
+static_assert(subtype<int32_min, int32_min>::contains(int32_min));
+static_assert(!subtype<int32_min, int32_min>::contains(int32_min + 1));
+static_assert(subtype<int32_max, int32_max>::contains(int32_max));
+static_assert(!subtype<int32_max, int32_max>::contains(int32_max - 1));
+static_assert(indextype::includes(2, 9) && !indextype::includes(0, 10) &&
+              !indextype::includes(1, 11));
+static_assert(anyvalue::includes(int32_min, int32_max));
+
+// --- Run-time stores ---------------------------------------------------------
+
+// One store of a base value into a subtype, through a variable of `anyvalue`,
+// the widest subtype, so that the target's check runs at run time.
+struct store_case {
+  const char* target;
+  std::int32_t first;
+  std::int32_t last;
+  std::int32_t value;
+  std::int32_t (*store)(std::int32_t);
+};
+
+template <typename Target>
+std::int32_t store_into(std::int32_t value) {
+  const anyvalue source = anyvalue::checked(value);
+  Target target;
+  target = source;
+  return target;
+}
+
+template <typename Target>
+store_case make_case(const char* target, std::int32_t value) {
+  return {target, Target::first, Target::last, value, &store_into<Target>};
+}
+
+void PrintTo(const store_case& c, std::ostream* os) {
+  *os << c.value << " into " << c.target << " (" << c.first << " .. " << c.last << ")";
+}
+
+std::string case_name(const testing::TestParamInfo<store_case>& info) {
+  const std::int32_t value = info.param.value;
+  return std::string{info.param.target} + "_" + (value < 0 ? "minus" : "") +
+         std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
+}
+
+class AdmittedStore : public testing::TestWithParam<store_case> {};
+class RefusedStore : public testing::TestWithParam<store_case> {};
+
+TEST_P(AdmittedStore, KeepsTheValue) {
+  const store_case& c = GetParam();
+  EXPECT_EQ(c.store(c.value), c.value);
+}
+
+// A refused store ends the process with a non-zero status after exactly one
+// line on standard error naming the value and the bounds.
+TEST_P(RefusedStore, EndsTheProcessWithOneLine) {
+  const store_case& c = GetParam();
+  const std::string line = "^subtype range check failed: " + std::to_string(c.value) +
+                           " is outside " + std::to_string(c.first) + " \\.\\. " +
+                           std::to_string(c.last) + "\n$";
+  EXPECT_DEATH(c.store(c.value), line);
+}
+
+using negative = subtype<int32_min, -1>;
+using natural = subtype<0, int32_max>;
+using seven = subtype<7, 7>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, AdmittedStore,
+    testing::Values(make_case<indextype>("indextype", 1), make_case<indextype>("indextype", 10),
+                    make_case<numbertype>("numbertype", 1),
+                    make_case<numbertype>("numbertype", 100),
+                    make_case<negative>("negative", int32_min), make_case<negative>("negative", -1),
+                    make_case<natural>("natural", 0), make_case<natural>("natural", int32_max),
+                    make_case<seven>("seven", 7), make_case<anyvalue>("anyvalue", int32_min),
+                    make_case<anyvalue>("anyvalue", int32_max)),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, RefusedStore,
+    testing::Values(make_case<indextype>("indextype", 0), make_case<indextype>("indextype", 11),
+                    make_case<indextype>("indextype", int32_min),
+                    make_case<indextype>("indextype", int32_max),
+                    make_case<numbertype>("numbertype", 0),
+                    make_case<numbertype>("numbertype", 101), make_case<negative>("negative", 0),
+                    make_case<negative>("negative", int32_max), make_case<natural>("natural", -1),
+                    make_case<natural>("natural", int32_min), make_case<seven>("seven", 6),
+                    make_case<seven>("seven", 8)),
+    case_name);
+
+// Narrowing between the program's own subtypes, the direction that is checked.
+TEST(NumberIntoIndex, StoresUpToTheLastIndexAndRefusesPastIt) {
+  numbertype number = 10;
+  indextype count;
+  count = number;
+  EXPECT_EQ(count, 10);
+
+  number = 11;
+  EXPECT_DEATH(count = number, "^subtype range check failed: 11 is outside 1 \\.\\. 10\n$");
+}
+
+}  // namespace
