@@ -4,6 +4,7 @@
 #ifndef LAUNCH_HPP
 #define LAUNCH_HPP
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,22 @@ enum class output {
   closed,       // no such stream at all
 };
 
+// Who starts the program.
+enum class parent {
+  test,           // the test itself, directly
+  command_shell,  // the system's shell (sh, cmd.exe), which reports the status it saw
+};
+
 struct options {
   std::vector<std::string> arguments{};
   bool empty_environment = false;
   input standard_input = input::unread_pipe;
   output standard_output = output::captured;
   output standard_error = output::captured;
+  parent started_by = parent::test;
+  // Start a copy of the program that stands alone in its working folder, so
+  // that nothing beside the build's own copy can help it start.
+  bool alone_in_folder = false;
 };
 
 struct report {
@@ -40,16 +51,36 @@ struct report {
   int exit_status = -1;
   std::string written;  // all that reached captured streams
   bool input_unread = false;
-  bool folder_empty = false;  // its working folder, new and empty at start
+  bool folder_unchanged = false;  // the working folder holds what it held at the start
 };
 
 // The program under test: the build puts it beside the test binary.
-std::string program_path();
+std::filesystem::path program_path();
 
-// Runs `program` once in a new empty working folder and waits for it to end.
-// Fails the current test (and reports nothing useful) if it cannot start.
-report run(const std::string& program, const options& how);
+// Runs `program` once in a new working folder and waits for it to end.
+// Fails the current test if it cannot start the program.
+report run(const std::filesystem::path& program, const options& how);
 
+namespace platform {
+
+// What one run of a process did, as the platform sees it.
+struct outcome {
+  bool exited = false;
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+  bool input_unread = false;
+};
+
+std::filesystem::path self_path();
+
+// Runs `program` in `folder`, keeping any file of its own in `scratch`. With
+// parent::command_shell, the shell runs the program and then writes
+// "status N" as the last line of standard output.
+outcome run_process(const std::filesystem::path& program, const options& how,
+                    const std::filesystem::path& folder, const std::filesystem::path& scratch);
+
+}  // namespace platform
 }  // namespace launch
 
 #endif

@@ -1,28 +1,30 @@
+// Starting the program with fork() and execve().
 #include "launch.hpp"
 
-#include <gtest/gtest.h>
-
-#include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
+extern char** environ;  // NOLINT(readability-redundant-declaration): declared by no POSIX header
 
-namespace launch {
+namespace fs = std::filesystem;
+
+namespace launch::platform {
 namespace {
 
 constexpr std::string_view unread_data = "data that must stay unread\n";
 
-// A file descriptor, closed on destruction and never inherited by a child
-// unless dup2() places it there.
+// A file descriptor above the standard ones, closed on destruction and never
+// inherited by a child unless dup2() puts it in place.
 class descriptor {
  public:
   descriptor() = default;
@@ -33,56 +35,31 @@ class descriptor {
   }
   descriptor(const descriptor&) = delete;
   descriptor& operator=(const descriptor&) = delete;
-  descriptor(descriptor&& other) noexcept : fd_{other.release()} {}
+  descriptor(descriptor&& other) noexcept : fd_{std::exchange(other.fd_, -1)} {}
   descriptor& operator=(descriptor&& other) noexcept {
-    reset(other.release());
+    reset();
+    fd_ = std::exchange(other.fd_, -1);
     return *this;
   }
-  ~descriptor() { reset(-1); }
+  ~descriptor() { reset(); }
 
   [[nodiscard]] int get() const { return fd_; }
   [[nodiscard]] bool valid() const { return fd_ >= 0; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset(int fd) {
+  [[nodiscard]] descriptor duplicate() const { return descriptor{::dup(fd_)}; }
+  void reset() {
     if (fd_ >= 0) {
       ::close(fd_);
     }
-    fd_ = fd;
+    fd_ = -1;
   }
 
  private:
   int fd_ = -1;
 };
 
-std::string temporary_root() {
-  const char* tmp = std::getenv("TMPDIR");
-  return (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
-}
-
-std::string make_folder() {
-  std::string pattern = temporary_root() + "/subtypes-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    return {};
-  }
-  return pattern;
-}
-
-// A new file with no name, open for reading and writing.
-descriptor anonymous_file() {
-  std::string pattern = temporary_root() + "/subtypes-test-XXXXXX";
-  descriptor file{::mkstemp(pattern.data())};
-  if (!file.valid()) {
-    ADD_FAILURE() << "mkstemp: " << std::strerror(errno);
-    return file;
-  }
-  ::unlink(pattern.c_str());
-  return file;
-}
-
-bool write_all(int fd, std::string_view data) {
+bool write_all(const descriptor& fd, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
+    const ssize_t n = ::write(fd.get(), data.data(), data.size());
     if (n <= 0) {
       return false;
     }
@@ -91,24 +68,22 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
-std::string read_all(int fd) {
+std::string read_all(const descriptor& fd) {
   std::string content;
   char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n <= 0) {
-      return content;
-    }
+  ssize_t n = 0;
+  while ((n = ::read(fd.get(), buffer, sizeof buffer)) > 0) {
     content.append(buffer, static_cast<std::size_t>(n));
   }
+  return content;
 }
 
-descriptor open_device(const char* path, int flags) {
-  descriptor device{::open(path, flags | O_CLOEXEC)};
-  if (!device.valid()) {
+descriptor open_file(const fs::path& path, int flags) {
+  descriptor file{::open(path.c_str(), flags | O_CLOEXEC, 0600)};
+  if (!file.valid()) {
     ADD_FAILURE() << path << ": " << std::strerror(errno);
   }
-  return device;
+  return file;
 }
 
 // One standard stream of the child: what the child gets (nothing when
@@ -118,29 +93,29 @@ struct stream {
   descriptor kept;
 };
 
-stream prepare_input(input kind) {
+stream prepare_input(input kind, const fs::path& scratch) {
   stream s;
   switch (kind) {
     case input::unread_pipe: {
       int ends[2];
-      if (::pipe2(ends, O_CLOEXEC) != 0) {
+      if (::pipe(ends) != 0) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         break;
       }
       s.child = descriptor{ends[0]};
-      descriptor writer{ends[1]};
-      EXPECT_TRUE(write_all(writer.get(), unread_data));
-      s.kept = descriptor{::dup(s.child.get())};
+      const descriptor writer{ends[1]};
+      EXPECT_TRUE(write_all(writer, unread_data));
+      s.kept = s.child.duplicate();
       break;
     }
     case input::unread_file:
-      s.child = anonymous_file();
-      EXPECT_TRUE(write_all(s.child.get(), unread_data));
+      s.child = open_file(scratch / "input", O_RDWR | O_CREAT | O_EXCL);
+      EXPECT_TRUE(write_all(s.child, unread_data));
       ::lseek(s.child.get(), 0, SEEK_SET);
-      s.kept = descriptor{::dup(s.child.get())};  // shares the file offset
+      s.kept = s.child.duplicate();  // shares the file offset with the child's
       break;
     case input::end_of_file:
-      s.child = open_device("/dev/null", O_RDONLY);
+      s.child = open_file("/dev/null", O_RDONLY);
       break;
     case input::closed:
       break;
@@ -148,18 +123,18 @@ stream prepare_input(input kind) {
   return s;
 }
 
-stream prepare_output(output kind) {
+stream prepare_output(output kind, const fs::path& file) {
   stream s;
   switch (kind) {
     case output::captured:
-      s.child = anonymous_file();
-      s.kept = descriptor{::dup(s.child.get())};
+      s.child = open_file(file, O_RDWR | O_CREAT | O_EXCL);
+      s.kept = s.child.duplicate();
       break;
     case output::null_device:
-      s.child = open_device("/dev/null", O_WRONLY);
+      s.child = open_file("/dev/null", O_WRONLY);
       break;
     case output::full_device:
-      s.child = open_device("/dev/full", O_WRONLY);
+      s.child = open_file("/dev/full", O_WRONLY);
       break;
     case output::closed:
       break;
@@ -170,9 +145,9 @@ stream prepare_output(output kind) {
 bool input_unread(input kind, const descriptor& kept) {
   switch (kind) {
     case input::unread_pipe:
-      return read_all(kept.get()) == unread_data;
+      return read_all(kept) == unread_data;
     case input::unread_file:
-      return ::lseek(kept.get(), 0, SEEK_CUR) == 0 && read_all(kept.get()) == unread_data;
+      return ::lseek(kept.get(), 0, SEEK_CUR) == 0 && read_all(kept) == unread_data;
     case input::end_of_file:
     case input::closed:
       return true;
@@ -180,51 +155,31 @@ bool input_unread(input kind, const descriptor& kept) {
   return false;
 }
 
-std::string captured(output kind, const descriptor& kept) {
-  if (kind != output::captured) {
+std::string captured(const descriptor& kept) {
+  if (!kept.valid()) {
     return {};
   }
   ::lseek(kept.get(), 0, SEEK_SET);
-  return read_all(kept.get());
-}
-
-bool folder_empty(const std::string& path) {
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) {
-    return false;
-  }
-  bool empty = true;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    empty = empty && (name == "." || name == "..");
-  }
-  ::closedir(dir);
-  return empty;
+  return read_all(kept);
 }
 
 }  // namespace
 
-std::string program_path() {
-  std::string self(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
-  if (n <= 0) {
-    ADD_FAILURE() << "cannot find the test binary: " << std::strerror(errno);
-    return {};
-  }
-  self.resize(static_cast<std::size_t>(n));
-  return self.substr(0, self.rfind('/') + 1) + "subtypes";
-}
+fs::path self_path() { return fs::read_symlink("/proc/self/exe"); }
 
-report run(const std::string& program, const options& how) {
-  report result;
-  const std::string folder = make_folder();
-  stream in = prepare_input(how.standard_input);
-  stream out = prepare_output(how.standard_output);
-  stream err = prepare_output(how.standard_error);
+outcome run_process(const fs::path& program, const options& how, const fs::path& folder,
+                    const fs::path& scratch) {
+  stream in = prepare_input(how.standard_input, scratch);
+  stream out = prepare_output(how.standard_output, scratch / "output");
+  stream err = prepare_output(how.standard_error, scratch / "error");
 
   // Everything the child needs is built before fork(): after it, the child
   // calls only async-signal-safe functions.
-  std::vector<std::string> words{program};
+  std::vector<std::string> words;
+  if (how.started_by == parent::command_shell) {
+    words = {"/bin/sh", "-c", R"("$0" "$@"; echo "status $?")"};
+  }
+  words.push_back(program.string());
   words.insert(words.end(), how.arguments.begin(), how.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) {
@@ -233,28 +188,28 @@ report run(const std::string& program, const options& how) {
   argv.push_back(nullptr);
   char* no_environment[] = {nullptr};
   char** envp = how.empty_environment ? no_environment : environ;
+  const std::string working_folder = folder.string();
 
-  int report_ends[2];  // carries errno from a failed exec, closes on success
-  if (folder.empty() || ::pipe2(report_ends, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "cannot prepare the run";
-    return result;
+  int report_ends[2];  // carries errno from a failed exec; closes on success
+  if (::pipe(report_ends) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return {};
   }
-  descriptor report_reader{report_ends[0]};
+  const descriptor report_reader{report_ends[0]};
   descriptor report_writer{report_ends[1]};
 
   const pid_t child = ::fork();
   if (child == 0) {
     const stream* streams[] = {&in, &out, &err};
     for (int target = 0; target < 3; ++target) {
-      const descriptor& source = streams[target]->child;
-      if (source.valid()) {
-        ::dup2(source.get(), target);
+      if (streams[target]->child.valid()) {
+        ::dup2(streams[target]->child.get(), target);
       } else {
         ::close(target);
       }
     }
-    if (::chdir(folder.c_str()) == 0) {
-      ::execve(program.c_str(), argv.data(), envp);
+    if (::chdir(working_folder.c_str()) == 0) {
+      ::execve(argv[0], argv.data(), envp);
     }
     const int error = errno;
     (void)!::write(report_writer.get(), &error, sizeof error);
@@ -262,28 +217,28 @@ report run(const std::string& program, const options& how) {
   }
   if (child < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
-    return result;
+    return {};
   }
-  report_writer.reset(-1);
-  in.child.reset(-1);
-  out.child.reset(-1);
-  err.child.reset(-1);
+  report_writer.reset();
+  in.child.reset();
+  out.child.reset();
+  err.child.reset();
 
   int exec_error = 0;
   if (::read(report_reader.get(), &exec_error, sizeof exec_error) > 0) {
-    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(exec_error);
+    ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(exec_error);
   }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
 
+  outcome result;
   result.exited = WIFEXITED(status);
   result.exit_status = result.exited ? WEXITSTATUS(status) : -1;
-  result.written = captured(how.standard_output, out.kept) + captured(how.standard_error, err.kept);
+  result.out = captured(out.kept);
+  result.err = captured(err.kept);
   result.input_unread = input_unread(how.standard_input, in.kept);
-  result.folder_empty = folder_empty(folder);
-  ::rmdir(folder.c_str());
   return result;
 }
 
-}  // namespace launch
+}  // namespace launch::platform

@@ -17,7 +17,7 @@ std::vector<std::string> many_arguments() {
   for (int i = 0; i < 1000; ++i) {
     arguments.push_back("argument-" + std::to_string(i));
   }
-  arguments.push_back(std::string(100000, 'x'));
+  arguments.push_back(std::string(10000, 'x'));  // the whole line stays within what Windows allows
   return arguments;
 }
 
@@ -28,6 +28,7 @@ struct process_case {
 
 using launch::input;
 using launch::output;
+using launch::parent;
 
 const process_case cases[] = {
     {"NoArguments", {}},
@@ -43,6 +44,10 @@ const process_case cases[] = {
      {.standard_output = output::full_device, .standard_error = output::full_device}},
 #endif
     {"OutputAndErrorClosed", {.standard_output = output::closed, .standard_error = output::closed}},
+    {"FromCommandShell", {.started_by = parent::command_shell}},
+    {"FromCommandShellWithArguments",
+     {.arguments = {"5", "7", "--help"}, .started_by = parent::command_shell}},
+    {"AloneInItsFolder", {.alone_in_folder = true}},
     {"AllStreamsClosedAndNoEnvironment",
      {.empty_environment = true,
       .standard_input = input::closed,
@@ -60,7 +65,7 @@ TEST_P(Program, EndsWithStatusZeroHavingReadAndWrittenNothing) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.written, "");
   EXPECT_TRUE(run.input_unread);
-  EXPECT_TRUE(run.folder_empty);
+  EXPECT_TRUE(run.folder_unchanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Started, Program, testing::ValuesIn(cases),
