@@ -1,4 +1,4 @@
-# cmake -DCOMPILER=<c++> -DINCLUDE=<dir> -DSOURCE=<file> -DSTORES=<code>
+# cmake -DCOMPILER=<c++> [-DFLAGS=<flags>] -DINCLUDE=<dir> -DSOURCE=<file> -DSTORES=<code>
 #       -DEXPECT=compiles|refused [-DPATTERNS=<regex;...>] [-DMAX_LINES=<n>]
 #       -P CheckCompile.cmake
 #
@@ -6,8 +6,9 @@
 # without a word; a refused one must fail with a diagnostic that matches every
 # pattern (so that a typo or a missing header cannot pass for a refusal) and
 # takes at most MAX_LINES lines.
+separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 execute_process(
-  COMMAND "${COMPILER}" -std=c++20 -fsyntax-only "-I${INCLUDE}" "-DSTORES=${STORES}" "${SOURCE}"
+  COMMAND "${COMPILER}" ${flags} -std=c++20 -fsyntax-only "-I${INCLUDE}" "-DSTORES=${STORES}" "${SOURCE}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE diagnostic
   ERROR_VARIABLE diagnostic)

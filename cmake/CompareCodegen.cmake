@@ -1,8 +1,9 @@
-# cmake -DCOMPILER=<c++> -DINCLUDE=<dir> -DSOURCE=<file> -DWORK=<dir>
+# cmake -DCOMPILER=<c++> [-DFLAGS=<flags>] -DINCLUDE=<dir> -DSOURCE=<file> -DWORK=<dir>
 #       -P CompareCodegen.cmake
 #
 # Compiles SOURCE to optimised assembly twice, as it is and with
 # PLAIN_INTEGERS defined, and fails unless both give the same instructions.
+separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(variant IN ITEMS subtypes plain)
   set(define)
@@ -10,7 +11,7 @@ foreach(variant IN ITEMS subtypes plain)
     set(define -DPLAIN_INTEGERS)
   endif()
   execute_process(
-    COMMAND "${COMPILER}" -std=c++20 -O2 -S -fno-asynchronous-unwind-tables
+    COMMAND "${COMPILER}" ${flags} -std=c++20 -O2 -S -fno-asynchronous-unwind-tables
             "-I${INCLUDE}" ${define} "${SOURCE}" -o "${WORK}/${variant}.s"
     RESULT_VARIABLE status
     ERROR_VARIABLE diagnostic)

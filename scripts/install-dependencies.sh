@@ -5,14 +5,21 @@
 set -euo pipefail
 
 packages=(
+  # native build and tests
   cmake ninja-build g++ googletest
+  # 32-bit x86 Linux
+  g++-multilib
+  # 32-bit x86 Windows, run under Wine
+  g++-mingw-w64-i686-posix wine wine32:i386
 )
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
 
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  installed "$package" || missing+=("$package")
 done
 
 if ((${#missing[@]} == 0)); then
@@ -20,12 +27,18 @@ if ((${#missing[@]} == 0)); then
 fi
 
 if ((EUID != 0)); then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them as root with: apt-get install ${missing[*]}" >&2
+  {
+    echo "These packages are missing: ${missing[*]}"
+    echo "Install them as root with:"
+    echo "  dpkg --add-architecture i386 && apt-get update && apt-get install ${missing[*]}"
+  } >&2
   exit 1
 fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt-get install -y -q "${missing[@]}"

@@ -89,11 +89,18 @@ class subtype {
   }
 
   // Not constexpr, so that a store outside the bounds cannot compile in a
-  // constant expression; at run time it ends the process.
+  // constant expression; at run time it ends the process. On Windows the C
+  // runtime's abort() would add a message of its own, so the process ends
+  // directly, with the status abort() gives there.
   [[noreturn]] static void outofbounds(basetype value) noexcept {
     std::fprintf(stderr, "subtype range check failed: %ld is outside %ld .. %ld\n",
                  static_cast<long>(value), static_cast<long>(first), static_cast<long>(last));
+    std::fflush(stderr);
+#ifdef _WIN32
+    std::_Exit(3);
+#else
     std::abort();
+#endif
   }
 
   basetype value_;
