@@ -4,6 +4,7 @@
 # only DLLs every Windows installation has (so it starts on a machine with
 # nothing else installed) and keeps address-space randomisation and
 # data-execution prevention.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${OBJDUMP}" -p "${IMAGE}"
   RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_VARIABLE headers)
 if(NOT status EQUAL 0)

@@ -3,6 +3,7 @@
 #
 # Compiles SOURCE to optimised assembly twice, as it is and with
 # PLAIN_INTEGERS defined, and fails unless both give the same instructions.
+cmake_minimum_required(VERSION 3.25)
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(variant IN ITEMS subtypes plain)

@@ -2,6 +2,7 @@
 #
 # Runs the program once, with its output going where this script's goes, and
 # reports the exit status. Fails unless the status is 0.
+cmake_minimum_required(VERSION 3.25)
 if(NOT PROGRAM)
   message(FATAL_ERROR "PROGRAM is not set")
 endif()

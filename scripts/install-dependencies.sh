@@ -11,6 +11,8 @@ packages=(
   g++-multilib
   # 32-bit x86 Windows, run under Wine
   g++-mingw-w64-i686-posix wine wine32:i386
+  # the Clang build and the static checks
+  clang clang-format clang-tidy cppcheck
 )
 
 installed() {

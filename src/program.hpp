@@ -20,6 +20,7 @@ constexpr void storevalues() {
   count = 5;
   number = count;
   count = 7;
+  // cppcheck-suppress [redundantAssignment, unreadVariable] ; written, never read
   number = count;
 }
 

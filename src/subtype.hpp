@@ -48,6 +48,7 @@ class subtype {
   }
 
   // No initial value, as for the base type.
+  // cppcheck-suppress uninitMemberVar
   subtype() = default;
 
   // Conversions are implicit on purpose: a store reads as plain assignment,
@@ -55,7 +56,12 @@ class subtype {
   // NOLINTBEGIN(google-explicit-constructor,hicpp-explicit-conversions)
 
   // A constant: refused at compile time when it lies outside the bounds.
-  consteval subtype(basetype constant) noexcept : value_{admit(constant)} {}
+  // cppcheck-suppress noExplicitConstructor
+  consteval subtype(basetype constant) noexcept : value_{constant} {
+    if (!contains(constant)) {
+      outofbounds(constant);  // the constant lies outside First .. Last
+    }
+  }
 
   // A value of a subtype whose range lies inside ours: stored unchecked.
   template <basetype SourceFirst, basetype SourceLast>
@@ -75,12 +81,14 @@ class subtype {
 
   // A base-type value known only at run time: checked when stored.
   [[nodiscard]] static constexpr subtype checked(basetype value) noexcept {
-    subtype result;
-    result.value_ = admit(value);
-    return result;
+    return subtype{admitted{}, admit(value)};
   }
 
  private:
+  // Tags a value that has already been admitted.
+  struct admitted {};
+  constexpr subtype(admitted /*tag*/, basetype value) noexcept : value_{value} {}
+
   static constexpr basetype admit(basetype value) noexcept {
     if (!contains(value)) [[unlikely]] {
       outofbounds(value);
@@ -93,9 +101,10 @@ class subtype {
   // runtime's abort() would add a message of its own, so the process ends
   // directly, with the status abort() gives there.
   [[noreturn]] static void outofbounds(basetype value) noexcept {
-    std::fprintf(stderr, "subtype range check failed: %ld is outside %ld .. %ld\n",
-                 static_cast<long>(value), static_cast<long>(first), static_cast<long>(last));
-    std::fflush(stderr);
+    static_cast<void>(
+        std::fprintf(stderr, "subtype range check failed: %ld is outside %ld .. %ld\n",
+                     static_cast<long>(value), static_cast<long>(first), static_cast<long>(last)));
+    static_cast<void>(std::fflush(stderr));
 #ifdef _WIN32
     std::_Exit(3);
 #else

@@ -20,16 +20,20 @@ using anyvalue = subtype<int32_min, int32_max>;
 
 // --- Storage: exactly the base type, bounds never stored -------------------
 
+// Each explicit instantiation below checks one subtype.
 template <typename T>
-constexpr bool stored_as_base =
-    sizeof(T) == sizeof(std::int32_t) && alignof(T) == alignof(std::int32_t) &&
-    std::is_trivially_copyable_v<T>&& std::is_trivially_default_constructible_v<
-        T>&& std::is_standard_layout_v<T>;
+struct stored_as_base {
+  static_assert(sizeof(T) == sizeof(std::int32_t));
+  static_assert(alignof(T) == alignof(std::int32_t));
+  static_assert(std::is_trivially_copyable_v<T>);
+  static_assert(std::is_trivially_default_constructible_v<T>);  // no initial value
+  static_assert(std::is_standard_layout_v<T>);
+};
 
-static_assert(stored_as_base<indextype>);
-static_assert(stored_as_base<numbertype>);
-static_assert(stored_as_base<anyvalue>);
-static_assert(stored_as_base<subtype<7, 7>>);
+template struct stored_as_base<indextype>;
+template struct stored_as_base<numbertype>;
+template struct stored_as_base<anyvalue>;
+template struct stored_as_base<subtype<7, 7>>;
 
 // --- Conversions -----------------------------------------------------------
 
@@ -90,7 +94,8 @@ struct store_case {
 template <typename Target>
 std::int32_t store_into(std::int32_t value) {
   const anyvalue source = anyvalue::checked(value);
-  Target target;
+  Target target;  // NOLINT(cppcoreguidelines-pro-type-member-init): no initial value, as in the
+                  // program
   target = source;
   return target;
 }

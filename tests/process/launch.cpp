@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -35,6 +37,8 @@ class folder {
   }
   folder(const folder&) = delete;
   folder& operator=(const folder&) = delete;
+  folder(folder&&) = delete;
+  folder& operator=(folder&&) = delete;
   ~folder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
@@ -53,6 +57,30 @@ class folder {
  private:
   fs::path path_;
 };
+
+// Removes a last line "status N" from `text` and returns N.
+std::optional<int> take_status_line(std::string& text) {
+  std::string_view rest = text;
+  if (rest.ends_with('\n')) {
+    rest.remove_suffix(1);
+  }
+  if (rest.ends_with('\r')) {
+    rest.remove_suffix(1);
+  }
+  const std::size_t start = rest.rfind('\n') + 1;  // 0 when it is the only line
+  constexpr std::string_view prefix = "status ";
+  if (!rest.substr(start).starts_with(prefix)) {
+    return std::nullopt;
+  }
+  int status = 0;
+  const std::string_view number = rest.substr(start + prefix.size());
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), status);
+  if (error != std::errc{} || end != number.data() + number.size()) {
+    return std::nullopt;
+  }
+  text.erase(start);
+  return status;
+}
 
 }  // namespace
 
@@ -84,11 +112,8 @@ report run(const fs::path& program, const options& how) {
   if (how.started_by == parent::command_shell) {
     // The shell's own last line tells the status it saw; the rest is the
     // program's.
-    static const std::regex status_line{"status (-?[0-9]+)\r?\n$"};
-    std::smatch match;
-    if (std::regex_search(outcome.out, match, status_line)) {
-      result.exit_status = std::stoi(match[1]);
-      outcome.out.erase(static_cast<std::size_t>(match.position(0)));
+    if (const std::optional<int> status = take_status_line(outcome.out)) {
+      result.exit_status = *status;
     } else {
       ADD_FAILURE() << "the shell reported no status; it wrote: " << outcome.out;
       result.exited = false;

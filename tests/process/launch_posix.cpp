@@ -182,6 +182,7 @@ outcome run_process(const fs::path& program, const options& how, const fs::path&
   words.push_back(program.string());
   words.insert(words.end(), how.arguments.begin(), how.arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) {
     argv.push_back(word.data());
   }
@@ -212,7 +213,7 @@ outcome run_process(const fs::path& program, const options& how, const fs::path&
       ::execve(argv[0], argv.data(), envp);
     }
     const int error = errno;
-    (void)!::write(report_writer.get(), &error, sizeof error);
+    [[maybe_unused]] const ssize_t reported = ::write(report_writer.get(), &error, sizeof error);
     ::_exit(127);
   }
   if (child < 0) {

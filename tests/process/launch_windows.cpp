@@ -50,8 +50,8 @@ class handle {
   // which a child process may inherit.
   [[nodiscard]] handle inheritable() const {
     HANDLE copy = nullptr;
-    if (!::DuplicateHandle(::GetCurrentProcess(), h_, ::GetCurrentProcess(), &copy, 0, TRUE,
-                           DUPLICATE_SAME_ACCESS)) {
+    if (::DuplicateHandle(::GetCurrentProcess(), h_, ::GetCurrentProcess(), &copy, 0, TRUE,
+                          DUPLICATE_SAME_ACCESS) == FALSE) {
       ADD_FAILURE() << "DuplicateHandle failed: " << ::GetLastError();
     }
     return handle{copy};
@@ -63,7 +63,8 @@ class handle {
 
 bool write_all(const handle& h, std::string_view data) {
   DWORD written = 0;
-  return ::WriteFile(h.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
+  return ::WriteFile(h.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) !=
+             FALSE &&
          written == data.size();
 }
 
@@ -71,7 +72,7 @@ std::string read_all(const handle& h) {
   std::string content;
   char buffer[4096];
   DWORD n = 0;
-  while (::ReadFile(h.get(), buffer, sizeof buffer, &n, nullptr) && n > 0) {
+  while (::ReadFile(h.get(), buffer, sizeof buffer, &n, nullptr) != FALSE && n > 0) {
     content.append(buffer, n);
   }
   return content;
@@ -99,7 +100,7 @@ stream prepare_input(input kind, const fs::path& scratch) {
     case input::unread_pipe: {
       HANDLE reader = nullptr;
       HANDLE writer = nullptr;
-      if (!::CreatePipe(&reader, &writer, nullptr, 0)) {
+      if (::CreatePipe(&reader, &writer, nullptr, 0) == FALSE) {
         ADD_FAILURE() << "CreatePipe failed: " << ::GetLastError();
         break;
       }
@@ -193,7 +194,7 @@ void append_argument(std::wstring& line, const std::wstring& argument) {
 // A batch file, kept in `scratch`, that runs the program with its own
 // arguments and then reports the status it saw.
 fs::path write_batch_file(const fs::path& program, const fs::path& scratch) {
-  const fs::path batch = scratch / "run.cmd";
+  fs::path batch = scratch / "run.cmd";
   std::ofstream file{batch, std::ios::binary};
   file << "@\"" << program.string() << "\" %*\r\n"
        << "@echo status %ERRORLEVEL%\r\n";
@@ -243,11 +244,12 @@ outcome run_process(const fs::path& program, const options& how, const fs::path&
   startup.hStdError = err.child.get();
 
   wchar_t no_environment[] = {L'\0', L'\0'};
+  const std::wstring working_folder = folder.wstring();
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
-                        how.empty_environment ? no_environment : nullptr,
-                        folder.wstring().c_str(), &startup, &process)) {
+  if (::CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                       how.empty_environment ? no_environment : nullptr, working_folder.c_str(),
+                       &startup, &process) == FALSE) {
     ADD_FAILURE() << "cannot start " << fs::path{application} << ": " << ::GetLastError();
     return {};
   }

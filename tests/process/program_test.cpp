@@ -15,15 +15,15 @@ std::vector<std::string> many_arguments() {
   std::vector<std::string> arguments{"",   "-",  "--",          "-h", "--help",   "--version",
                                      "/?", "11", "-2147483649", "0",  "count=11", "é ü 中"};
   for (int i = 0; i < 1000; ++i) {
-    arguments.push_back("argument-" + std::to_string(i));
+    arguments.emplace_back("argument-" + std::to_string(i));
   }
-  arguments.push_back(std::string(10000, 'x'));  // the whole line stays within what Windows allows
+  arguments.emplace_back(10000, 'x');  // the whole line stays within what Windows allows
   return arguments;
 }
 
 struct process_case {
   const char* name;
-  launch::options how;
+  launch::options how;  // cppcheck-suppress unusedStructMember ; read through GetParam()
 };
 
 using launch::input;

@@ -1,0 +1,3 @@
+/* The benchmark's Windows baseline: the least a C program built by the same
+   toolchain does. */
+int main(void) { return 0; }

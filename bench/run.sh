@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# bench/run.sh [ROUNDS]
+#
+# Measures what one run of the program costs, as a whole process, beside
+# reference programs that bound it: /bin/true, the freestanding floor (only
+# the exit system call) and an empty main() linked exactly as the program is.
+# Prints a Markdown table, also kept in build/bench/results.md.
+#
+# Wall times are medians over ROUNDS (default 2000) runs of each program,
+# started in turn, forwards and backwards in alternate rounds
+# (A B C C B A ...), so that the machine's drift falls on all alike, and all
+# on one processor, so that no run pays for moving between processors (under
+# Wine, where every start talks to the wineserver, that alone can halve or
+# double a time). Instructions are counted by callgrind with an empty environment,
+# which makes them repeatable: for the whole run, and for main() and what it
+# calls. System calls are counted by strace; heap allocations are the calls
+# to malloc, calloc, realloc and operator new that callgrind saw.
+#
+# With Wine and MinGW-w64 installed it also times the Windows program under
+# Wine against an empty C program built by the same toolchain.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+rounds=${1:-2000}
+cpu=$(awk '/^Cpus_allowed_list/ { split($2, first, /[-,]/); print first[1] }' /proc/self/status)
+windows_rounds=$((rounds / 10 > 20 ? rounds / 10 : 20))
+
+for tool in valgrind strace callgrind_annotate; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing (apt-get install valgrind strace)" >&2; exit 1; }
+done
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+bin=build/bench/bin
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+programs=(/bin/true "$bin/floor" "$bin/empty_main" "$bin/subtypes")
+names=("/bin/true" "floor (exit only)" "empty main, same link" "subtypes")
+
+# callgrind_instructions OUT_FILE [callgrind options] PROGRAM
+callgrind_instructions() {
+  local out=$1
+  shift
+  env -i valgrind --tool=callgrind --callgrind-out-file="$out" "$@" 2>&1 |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+# Calls to the allocation functions recorded in a callgrind output file.
+heap_allocations() {
+  awk '
+    /^c?fn=\([0-9]+\)/ {
+      id = $1; sub(/^c?fn=/, "", id)
+      name = $0; sub(/^c?fn=\([0-9]+\) ?/, "", name)
+      if (name != "") names[id] = name
+      if ($0 ~ /^cfn=/) callee = names[id]
+      next
+    }
+    /^calls=/ {
+      split($0, f, /[= ]/)
+      if (callee ~ /^(malloc|calloc|realloc|operator new|_Znwm|_Znam|_Znwj|_Znaj)/) total += f[2]
+    }
+    END { print total + 0 }
+  ' "$1"
+}
+
+read -r -a medians < <(
+  args=()
+  for p in "${programs[@]}"; do args+=("$p" --); done
+  taskset -c "$cpu" "$bin/interleave" "$rounds" "${args[@]::${#args[@]}-1}" | awk '{ printf "%s ", $1 } END { print "" }'
+)
+
+table="| program | median wall time | vs /bin/true | vs floor | instructions, whole run | instructions in main | system calls | open/read/write calls | heap allocations, whole run / in main | size |
+|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+for i in "${!programs[@]}"; do
+  p=${programs[$i]}
+  whole=$(callgrind_instructions "$work/cg.$i" "$p")
+  in_main="-"
+  main_heap="-"
+  if nm --defined-only "$p" 2>/dev/null | awk '$3 == "main" { found = 1 } END { exit !found }'; then
+    in_main=$(callgrind_instructions "$work/cgmain.$i" --toggle-collect=main "$p")
+    main_heap=$(heap_allocations "$work/cgmain.$i")
+  fi
+  env -i strace -f -qq -o "$work/st.$i" "$p"
+  syscalls=$(grep -cv '^[0-9]* *+++' "$work/st.$i")
+  io=$(grep -cE '^[0-9]+ +(open|openat|openat2|creat|read|pread64|readv|write|pwrite64|writev)\(' "$work/st.$i" || true)
+  size=$(stat -L -c %s "$p")
+  table+=$'\n'"$(awk -v n="${names[$i]}" -v m="${medians[$i]}" -v t="${medians[0]}" -v f="${medians[1]}" \
+    -v w="$whole" -v im="$in_main" -v s="$syscalls" -v io="$io" -v h="$(heap_allocations "$work/cg.$i")" \
+    -v hm="$main_heap" -v sz="$size" \
+    'BEGIN { printf "| %s | %.0f µs | %.2fx | %.2fx | %s | %s | %s | %s | %s / %s | %s |", n, m, m / t, m / f, w, im, s, io, h, hm, sz }')"
+done
+
+windows_table=""
+if command -v wine >/dev/null && command -v i686-w64-mingw32-g++-posix >/dev/null; then
+  cmake --preset windows-x86-bench >/dev/null
+  cmake --build --preset windows-x86-bench >/dev/null
+  winbin=build/windows-x86-bench/bin
+  export WINEPREFIX="$PWD/build/windows-x86-bench/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  taskset -c "$cpu" wineserver --persistent
+  wine_path=$(command -v wine)
+  read -r -a wmedians < <(taskset -c "$cpu" "$bin/interleave" "$windows_rounds" \
+    "$wine_path" "$winbin/minimal_c.exe" -- "$wine_path" "$winbin/subtypes.exe" | awk '{ printf "%s ", $1 } END { print "" }')
+  wineserver --kill
+  windows_table="| program, under Wine | median wall time | vs minimal C program | size |
+|---|---:|---:|---:|
+$(awk -v m="${wmedians[0]}" -v s="$(stat -c %s "$winbin/minimal_c.exe")" 'BEGIN { printf "| minimal C program, same toolchain | %.1f ms | 1.00x | %s |", m / 1000, s }')
+$(awk -v m="${wmedians[1]}" -v b="${wmedians[0]}" -v s="$(stat -c %s "$winbin/subtypes.exe")" 'BEGIN { printf "| subtypes.exe | %.1f ms | %.3fx | %s |", m / 1000, m / b, s }')"
+fi
+
+{
+  echo "Linux $(uname -m), $rounds interleaved runs each on one processor; instructions and calls with an empty environment."
+  echo
+  echo "$table"
+  echo
+  echo "\"-\": the program has no main() to measure on its own (/bin/true is stripped; the floor has none)."
+  echo "callgrind counts no instruction for the floor: its only block ends in the exit call. It executes 3."
+  if [[ -n $windows_table ]]; then
+    echo
+    echo "32-bit Windows under $(wine --version), $windows_rounds interleaved runs each on one processor."
+    echo
+    echo "$windows_table"
+  fi
+} | tee build/bench/results.md

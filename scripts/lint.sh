@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Static checks over the project's own sources: formatting (checked against
+# .clang-format, never applied), clang-tidy (.clang-tidy) and cppcheck. Reads
+# the compile commands of the native and Windows builds, configuring them if
+# they are not there yet. Fails on the first finding.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+jobs=$(nproc)
+mapfile -t sources < <(git ls-files '*.cpp' '*.hpp' '*.c')
+
+for preset in native windows-x86; do
+  [[ -f build/$preset/compile_commands.json ]] || cmake --preset "$preset" >/dev/null
+done
+
+echo "== clang-format"
+clang-format --dry-run --Werror "${sources[@]}"
+
+echo "== clang-tidy"
+# Each translation unit of the native build, then the one only the Windows
+# build compiles, parsed for its target with the cross compiler's C++ headers.
+mapfile -t native_units < <(printf '%s\n' "${sources[@]}" | grep -E '\.cpp$' | grep -v '_windows\.cpp$')
+printf '%s\n' "${native_units[@]}" |
+  xargs -P "$jobs" -n 1 clang-tidy --quiet -p build/native 2> >(grep -v 'warnings generated' >&2)
+windows_args=(--extra-arg=--target=i686-w64-mingw32)
+while read -r dir; do
+  windows_args+=("--extra-arg=-isystem$dir")
+done < <(i686-w64-mingw32-g++-posix -xc++ -E -v - </dev/null 2>&1 |
+  sed -n '/#include <...>/,/End of search/p' | grep '^ /.*c++')
+clang-tidy --quiet -p build/windows-x86 "${windows_args[@]}" tests/process/launch_windows.cpp \
+  2> >(grep -v 'warnings generated' >&2)
+
+echo "== cppcheck"
+# Raw loops that build a vector read more plainly here than std::transform.
+for preset in native windows-x86; do
+  library=posix
+  [[ $preset == windows-* ]] && library=windows
+  cppcheck --project="build/$preset/compile_commands.json" --std=c++20 \
+    --library=googletest --library="$library" \
+    --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 \
+    --suppress=missingIncludeSystem --suppress=useStlAlgorithm \
+    -i/usr/src/googletest -i"build/$preset" --quiet -j "$jobs"
+done
+echo "== static checks passed"
