@@ -13,10 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <iomanip>
+#include <iostream>
+#include <string_view>
 #include <vector>
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): declared by no POSIX header
@@ -28,35 +31,39 @@ struct command {
   std::vector<double> microseconds;
 };
 
-double run_once(command& c) {
+void run_once(command& c) {
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, c.argv[0], nullptr, nullptr, c.argv.data(), environ) != 0) {
-    std::fprintf(stderr, "interleave: cannot start %s\n", c.argv[0]);
+    std::cerr << "interleave: cannot start " << c.argv[0] << '\n';
     std::exit(2);
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   const auto end = std::chrono::steady_clock::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "interleave: %s did not end with status 0\n", c.argv[0]);
+    std::cerr << "interleave: " << c.argv[0] << " did not end with status 0\n";
     std::exit(2);
   }
-  return std::chrono::duration<double, std::micro>(end - start).count();
+  c.microseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: interleave ROUNDS COMMAND [ARG...] [-- COMMAND [ARG...]]...\n");
+  const std::vector<std::string_view> words(argv + 1, argv + argc);
+  int rounds = 0;
+  if (words.size() < 2 ||
+      std::from_chars(words[0].data(), words[0].data() + words[0].size(), rounds).ec !=
+          std::errc{} ||
+      rounds < 1) {
+    std::cerr << "usage: interleave ROUNDS COMMAND [ARG...] [-- COMMAND [ARG...]]...\n";
     return 2;
   }
-  const long rounds = std::strtol(argv[1], nullptr, 10);
   std::vector<command> commands(1);
   for (int i = 2; i < argc; ++i) {
-    if (std::string{argv[i]} == "--") {
+    if (std::string_view{argv[i]} == "--") {
       commands.emplace_back();
     } else {
       commands.back().argv.push_back(argv[i]);
@@ -64,25 +71,21 @@ int main(int argc, char* argv[]) {
   }
   for (command& c : commands) {
     c.argv.push_back(nullptr);
+    run_once(c);  // warms the page cache; not counted
+    c.microseconds.clear();
   }
-  for (command& c : commands) {  // warm the page cache
-    run_once(c);
-  }
-  for (long round = 0; round < rounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     if (round % 2 == 0) {
-      for (command& c : commands) {
-        c.microseconds.push_back(run_once(c));
-      }
+      std::for_each(commands.begin(), commands.end(), run_once);
     } else {
-      for (auto c = commands.rbegin(); c != commands.rend(); ++c) {
-        c->microseconds.push_back(run_once(*c));
-      }
+      std::for_each(commands.rbegin(), commands.rend(), run_once);
     }
   }
+  std::cout << std::fixed << std::setprecision(1);
   for (command& c : commands) {
     std::vector<double>& t = c.microseconds;
     std::sort(t.begin(), t.end());
-    std::printf("%.1f %.1f %.1f\n", t[t.size() / 2], t.front(), t.back());
+    std::cout << t[t.size() / 2] << ' ' << t.front() << ' ' << t.back() << '\n';
   }
   return 0;
 }

@@ -10,11 +10,16 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace launch {
 namespace {
+
+using platform::channel;
+
+constexpr std::string_view unread_data = "data that must stay unread\n";
 
 // A new empty folder, removed with its content when done.
 class folder {
@@ -58,7 +63,64 @@ class folder {
   fs::path path_;
 };
 
-// Removes a last line "status N" from `text` and returns N.
+// The program's standard input. The test keeps the same channel, to look
+// afterwards at what is left in it.
+channel prepare_input(input kind, const fs::path& scratch) {
+  switch (kind) {
+    case input::unread_pipe:
+      return platform::pipe_holding(unread_data);
+    case input::unread_file: {
+      channel file = platform::new_file(scratch / "input");
+      EXPECT_TRUE(platform::write_all(file, unread_data));
+      platform::rewind(file);
+      return file;
+    }
+    case input::end_of_file:
+      return platform::null_device(false);
+    case input::closed:
+      break;
+  }
+  return channel{};
+}
+
+bool input_unread(input kind, const channel& in) {
+  switch (kind) {
+    case input::unread_pipe:
+      return platform::read_all(in) == unread_data;
+    case input::unread_file:
+      return platform::position(in) == 0 && platform::read_all(in) == unread_data;
+    case input::end_of_file:
+    case input::closed:
+      return true;
+  }
+  return false;
+}
+
+channel prepare_output(output kind, const fs::path& file) {
+  switch (kind) {
+    case output::captured:
+      return platform::new_file(file);
+    case output::null_device:
+      return platform::null_device(true);
+    case output::full_device:
+      return platform::full_device();
+    case output::closed:
+      break;
+  }
+  return channel{};
+}
+
+std::string captured(output kind, const channel& out) {
+  if (kind != output::captured) {
+    return {};
+  }
+  platform::rewind(out);
+  return platform::read_all(out);
+}
+
+// Removes the shell's closing "status N" line from the end of `text`, and
+// returns N. Whatever comes before it, even on the same line, is the
+// program's.
 std::optional<int> take_status_line(std::string& text) {
   std::string_view rest = text;
   if (rest.ends_with('\n')) {
@@ -67,9 +129,9 @@ std::optional<int> take_status_line(std::string& text) {
   if (rest.ends_with('\r')) {
     rest.remove_suffix(1);
   }
-  const std::size_t start = rest.rfind('\n') + 1;  // 0 when it is the only line
   constexpr std::string_view prefix = "status ";
-  if (!rest.substr(start).starts_with(prefix)) {
+  const std::size_t start = rest.rfind(prefix);
+  if (start == std::string_view::npos) {
     return std::nullopt;
   }
   int status = 0;
@@ -104,23 +166,28 @@ report run(const fs::path& program, const options& how) {
     expected_entries.push_back(program.filename());
   }
 
-  platform::outcome outcome = platform::run_process(started, how, work.path(), scratch.path());
+  const channel streams[3] = {prepare_input(how.standard_input, scratch.path()),
+                              prepare_output(how.standard_output, scratch.path() / "output"),
+                              prepare_output(how.standard_error, scratch.path() / "error")};
+  const platform::ending ending =
+      platform::spawn_and_wait(started, how, work.path(), scratch.path(), streams);
 
   report result;
-  result.exited = outcome.exited;
-  result.exit_status = outcome.exit_status;
+  result.exited = ending.exited;
+  result.exit_status = ending.status;
+  std::string out = captured(how.standard_output, streams[1]);
   if (how.started_by == parent::command_shell) {
     // The shell's own last line tells the status it saw; the rest is the
     // program's.
-    if (const std::optional<int> status = take_status_line(outcome.out)) {
+    if (const std::optional<int> status = take_status_line(out)) {
       result.exit_status = *status;
     } else {
-      ADD_FAILURE() << "the shell reported no status; it wrote: " << outcome.out;
+      ADD_FAILURE() << "the shell reported no status; it wrote: " << out;
       result.exited = false;
     }
   }
-  result.written = outcome.out + outcome.err;
-  result.input_unread = outcome.input_unread;
+  result.written = out + captured(how.standard_error, streams[2]);
+  result.input_unread = input_unread(how.standard_input, streams[0]);
   result.folder_unchanged = work.entries() == expected_entries;
   return result;
 }

@@ -4,8 +4,12 @@
 #ifndef LAUNCH_HPP
 #define LAUNCH_HPP
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace launch {
@@ -49,7 +53,7 @@ struct options {
 struct report {
   bool exited = false;  // ended by returning or exiting, not by a signal
   int exit_status = -1;
-  std::string written;  // all that reached captured streams
+  std::string written{};  // all that reached captured streams
   bool input_unread = false;
   bool folder_unchanged = false;  // the working folder holds what it held at the start
 };
@@ -61,24 +65,75 @@ std::filesystem::path program_path();
 // Fails the current test if it cannot start the program.
 report run(const std::filesystem::path& program, const options& how);
 
+// What each platform provides: launch.cpp builds the rest on these.
 namespace platform {
 
-// What one run of a process did, as the platform sees it.
-struct outcome {
-  bool exited = false;
-  int exit_status = -1;
-  std::string out;
-  std::string err;
-  bool input_unread = false;
+// An open file, pipe or device, closed on destruction. A child process
+// given one shares it, file position included.
+class channel {
+ public:
+#ifdef _WIN32
+  using native = void*;
+#else
+  using native = int;
+#endif
+
+  channel() = default;
+  explicit channel(native n);
+  channel(const channel&) = delete;
+  channel& operator=(const channel&) = delete;
+  channel(channel&& other) noexcept : native_{std::exchange(other.native_, none)} {}
+  channel& operator=(channel&& other) noexcept {
+    std::swap(native_, other.native_);
+    return *this;
+  }
+  ~channel() {
+    if (valid()) {
+      close(native_);
+    }
+  }
+
+  [[nodiscard]] native get() const { return native_; }
+  [[nodiscard]] bool valid() const { return native_ != none; }
+
+ private:
+  static void close(native n);
+
+#ifdef _WIN32
+  static constexpr std::nullptr_t none = nullptr;
+#else
+  static constexpr native none = -1;
+#endif
+  native native_ = none;
 };
 
-std::filesystem::path self_path();
+// The read end of a pipe that holds `data`, its write end closed.
+channel pipe_holding(std::string_view data);
+// A new file, open for reading and writing.
+channel new_file(const std::filesystem::path& path);
+channel null_device(bool for_writing);
+channel full_device();  // POSIX only: fails the test elsewhere
 
-// Runs `program` in `folder`, keeping any file of its own in `scratch`. With
-// parent::command_shell, the shell runs the program and then writes
-// "status N" as the last line of standard output.
-outcome run_process(const std::filesystem::path& program, const options& how,
-                    const std::filesystem::path& folder, const std::filesystem::path& scratch);
+bool write_all(const channel& c, std::string_view data);
+std::string read_all(const channel& c);  // from the current position to the end
+std::int64_t position(const channel& c);
+void rewind(const channel& c);
+
+struct ending {
+  bool exited = false;
+  int status = -1;
+};
+
+// Runs `program` with `how`'s arguments, environment and parent, in
+// `folder`, with the given standard streams (an invalid channel: none), and
+// waits for it. With parent::command_shell, the shell runs the program and
+// then writes "status N" as the last line of standard output; any file the
+// shell needs goes in `scratch`.
+ending spawn_and_wait(const std::filesystem::path& program, const options& how,
+                      const std::filesystem::path& folder, const std::filesystem::path& scratch,
+                      const channel (&streams)[3]);
+
+std::filesystem::path self_path();
 
 }  // namespace platform
 }  // namespace launch

@@ -1,4 +1,5 @@
-// Starting the program with fork() and execve().
+// The platform side of the launcher on POSIX: file descriptors, and fork()
+// with execve().
 #include "launch.hpp"
 
 #include <fcntl.h>
@@ -7,11 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): declared by no POSIX header
@@ -19,47 +20,51 @@ extern char** environ;  // NOLINT(readability-redundant-declaration): declared b
 namespace fs = std::filesystem;
 
 namespace launch::platform {
+
+// Every descriptor is moved above the standard ones and closed on exec, so
+// that a child inherits only what spawn_and_wait() puts in place.
+channel::channel(native n) : native_{n < 0 ? none : ::fcntl(n, F_DUPFD_CLOEXEC, 3)} {
+  if (n >= 0) {
+    ::close(n);
+  }
+}
+void channel::close(native n) { ::close(n); }
+
 namespace {
 
-constexpr std::string_view unread_data = "data that must stay unread\n";
-
-// A file descriptor above the standard ones, closed on destruction and never
-// inherited by a child unless dup2() puts it in place.
-class descriptor {
- public:
-  descriptor() = default;
-  explicit descriptor(int fd) : fd_{fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 3)} {
-    if (fd >= 0) {
-      ::close(fd);
-    }
+channel open_or_fail(const fs::path& path, int flags) {
+  channel c{::open(path.c_str(), flags | O_CLOEXEC, 0600)};
+  if (!c.valid()) {
+    ADD_FAILURE() << path << ": " << std::strerror(errno);
   }
-  descriptor(const descriptor&) = delete;
-  descriptor& operator=(const descriptor&) = delete;
-  descriptor(descriptor&& other) noexcept : fd_{std::exchange(other.fd_, -1)} {}
-  descriptor& operator=(descriptor&& other) noexcept {
-    reset();
-    fd_ = std::exchange(other.fd_, -1);
-    return *this;
+  return c;
+}
+
+}  // namespace
+
+channel pipe_holding(std::string_view data) {
+  int ends[2];
+  if (::pipe(ends) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return channel{};
   }
-  ~descriptor() { reset(); }
+  channel reader{ends[0]};
+  const channel writer{ends[1]};
+  EXPECT_TRUE(write_all(writer, data));
+  return reader;
+}
 
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-  [[nodiscard]] descriptor duplicate() const { return descriptor{::dup(fd_)}; }
-  void reset() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-    fd_ = -1;
-  }
+channel new_file(const fs::path& path) { return open_or_fail(path, O_RDWR | O_CREAT | O_EXCL); }
 
- private:
-  int fd_ = -1;
-};
+channel null_device(bool for_writing) {
+  return open_or_fail("/dev/null", for_writing ? O_WRONLY : O_RDONLY);
+}
 
-bool write_all(const descriptor& fd, std::string_view data) {
+channel full_device() { return open_or_fail("/dev/full", O_WRONLY); }
+
+bool write_all(const channel& c, std::string_view data) {
   while (!data.empty()) {
-    const ssize_t n = ::write(fd.get(), data.data(), data.size());
+    const ssize_t n = ::write(c.get(), data.data(), data.size());
     if (n <= 0) {
       return false;
     }
@@ -68,111 +73,24 @@ bool write_all(const descriptor& fd, std::string_view data) {
   return true;
 }
 
-std::string read_all(const descriptor& fd) {
+std::string read_all(const channel& c) {
   std::string content;
   char buffer[4096];
   ssize_t n = 0;
-  while ((n = ::read(fd.get(), buffer, sizeof buffer)) > 0) {
+  while ((n = ::read(c.get(), buffer, sizeof buffer)) > 0) {
     content.append(buffer, static_cast<std::size_t>(n));
   }
   return content;
 }
 
-descriptor open_file(const fs::path& path, int flags) {
-  descriptor file{::open(path.c_str(), flags | O_CLOEXEC, 0600)};
-  if (!file.valid()) {
-    ADD_FAILURE() << path << ": " << std::strerror(errno);
-  }
-  return file;
-}
+std::int64_t position(const channel& c) { return ::lseek(c.get(), 0, SEEK_CUR); }
 
-// One standard stream of the child: what the child gets (nothing when
-// invalid), and what the parent keeps to inspect after the run.
-struct stream {
-  descriptor child;
-  descriptor kept;
-};
-
-stream prepare_input(input kind, const fs::path& scratch) {
-  stream s;
-  switch (kind) {
-    case input::unread_pipe: {
-      int ends[2];
-      if (::pipe(ends) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        break;
-      }
-      s.child = descriptor{ends[0]};
-      const descriptor writer{ends[1]};
-      EXPECT_TRUE(write_all(writer, unread_data));
-      s.kept = s.child.duplicate();
-      break;
-    }
-    case input::unread_file:
-      s.child = open_file(scratch / "input", O_RDWR | O_CREAT | O_EXCL);
-      EXPECT_TRUE(write_all(s.child, unread_data));
-      ::lseek(s.child.get(), 0, SEEK_SET);
-      s.kept = s.child.duplicate();  // shares the file offset with the child's
-      break;
-    case input::end_of_file:
-      s.child = open_file("/dev/null", O_RDONLY);
-      break;
-    case input::closed:
-      break;
-  }
-  return s;
-}
-
-stream prepare_output(output kind, const fs::path& file) {
-  stream s;
-  switch (kind) {
-    case output::captured:
-      s.child = open_file(file, O_RDWR | O_CREAT | O_EXCL);
-      s.kept = s.child.duplicate();
-      break;
-    case output::null_device:
-      s.child = open_file("/dev/null", O_WRONLY);
-      break;
-    case output::full_device:
-      s.child = open_file("/dev/full", O_WRONLY);
-      break;
-    case output::closed:
-      break;
-  }
-  return s;
-}
-
-bool input_unread(input kind, const descriptor& kept) {
-  switch (kind) {
-    case input::unread_pipe:
-      return read_all(kept) == unread_data;
-    case input::unread_file:
-      return ::lseek(kept.get(), 0, SEEK_CUR) == 0 && read_all(kept) == unread_data;
-    case input::end_of_file:
-    case input::closed:
-      return true;
-  }
-  return false;
-}
-
-std::string captured(const descriptor& kept) {
-  if (!kept.valid()) {
-    return {};
-  }
-  ::lseek(kept.get(), 0, SEEK_SET);
-  return read_all(kept);
-}
-
-}  // namespace
+void rewind(const channel& c) { ::lseek(c.get(), 0, SEEK_SET); }
 
 fs::path self_path() { return fs::read_symlink("/proc/self/exe"); }
 
-outcome run_process(const fs::path& program, const options& how, const fs::path& folder,
-                    const fs::path& scratch) {
-  stream in = prepare_input(how.standard_input, scratch);
-  stream out = prepare_output(how.standard_output, scratch / "output");
-  stream err = prepare_output(how.standard_error, scratch / "error");
-
+ending spawn_and_wait(const fs::path& program, const options& how, const fs::path& folder,
+                      const fs::path& /*scratch*/, const channel (&streams)[3]) {
   // Everything the child needs is built before fork(): after it, the child
   // calls only async-signal-safe functions.
   std::vector<std::string> words;
@@ -196,15 +114,14 @@ outcome run_process(const fs::path& program, const options& how, const fs::path&
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return {};
   }
-  const descriptor report_reader{report_ends[0]};
-  descriptor report_writer{report_ends[1]};
+  const channel report_reader{report_ends[0]};
+  channel report_writer{report_ends[1]};
 
   const pid_t child = ::fork();
   if (child == 0) {
-    const stream* streams[] = {&in, &out, &err};
     for (int target = 0; target < 3; ++target) {
-      if (streams[target]->child.valid()) {
-        ::dup2(streams[target]->child.get(), target);
+      if (streams[target].valid()) {
+        ::dup2(streams[target].get(), target);
       } else {
         ::close(target);
       }
@@ -220,11 +137,7 @@ outcome run_process(const fs::path& program, const options& how, const fs::path&
     ADD_FAILURE() << "fork: " << std::strerror(errno);
     return {};
   }
-  report_writer.reset();
-  in.child.reset();
-  out.child.reset();
-  err.child.reset();
-
+  report_writer = channel{};  // the child's copy is the only one left
   int exec_error = 0;
   if (::read(report_reader.get(), &exec_error, sizeof exec_error) > 0) {
     ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(exec_error);
@@ -232,14 +145,10 @@ outcome run_process(const fs::path& program, const options& how, const fs::path&
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-
-  outcome result;
-  result.exited = WIFEXITED(status);
-  result.exit_status = result.exited ? WEXITSTATUS(status) : -1;
-  result.out = captured(out.kept);
-  result.err = captured(err.kept);
-  result.input_unread = input_unread(how.standard_input, in.kept);
-  return result;
+  if (!WIFEXITED(status)) {
+    return {false, -1};
+  }
+  return {true, WEXITSTATUS(status)};
 }
 
 }  // namespace launch::platform

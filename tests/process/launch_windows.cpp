@@ -1,4 +1,5 @@
-// Starting the program with CreateProcessW(), as a Windows parent does.
+// The platform side of the launcher on Windows: kernel handles, and
+// CreateProcessW() as a Windows parent uses it.
 #include "launch.hpp"
 
 #ifndef NOMINMAX
@@ -8,162 +9,43 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace launch::platform {
+
+channel::channel(native n) : native_{n == INVALID_HANDLE_VALUE ? none : n} {}
+void channel::close(native n) { ::CloseHandle(n); }
+
 namespace {
 
-constexpr std::string_view unread_data = "data that must stay unread\r\n";
-
-// A kernel handle, closed on destruction.
-class handle {
- public:
-  handle() = default;
-  explicit handle(HANDLE h) : h_{h == INVALID_HANDLE_VALUE ? nullptr : h} {}
-  handle(const handle&) = delete;
-  handle& operator=(const handle&) = delete;
-  handle(handle&& other) noexcept : h_{std::exchange(other.h_, nullptr)} {}
-  handle& operator=(handle&& other) noexcept {
-    reset();
-    h_ = std::exchange(other.h_, nullptr);
-    return *this;
-  }
-  ~handle() { reset(); }
-
-  [[nodiscard]] HANDLE get() const { return h_; }
-  [[nodiscard]] bool valid() const { return h_ != nullptr; }
-  void reset() {
-    if (h_ != nullptr) {
-      ::CloseHandle(h_);
-    }
-    h_ = nullptr;
-  }
-
-  // A second handle to the same object (sharing, for a file, its position),
-  // which a child process may inherit.
-  [[nodiscard]] handle inheritable() const {
-    HANDLE copy = nullptr;
-    if (::DuplicateHandle(::GetCurrentProcess(), h_, ::GetCurrentProcess(), &copy, 0, TRUE,
-                          DUPLICATE_SAME_ACCESS) == FALSE) {
-      ADD_FAILURE() << "DuplicateHandle failed: " << ::GetLastError();
-    }
-    return handle{copy};
-  }
-
- private:
-  HANDLE h_ = nullptr;
-};
-
-bool write_all(const handle& h, std::string_view data) {
-  DWORD written = 0;
-  return ::WriteFile(h.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) !=
-             FALSE &&
-         written == data.size();
-}
-
-std::string read_all(const handle& h) {
-  std::string content;
-  char buffer[4096];
-  DWORD n = 0;
-  while (::ReadFile(h.get(), buffer, sizeof buffer, &n, nullptr) != FALSE && n > 0) {
-    content.append(buffer, n);
-  }
-  return content;
-}
-
-handle open_file(const std::wstring& path, DWORD access, DWORD disposition) {
-  handle file{::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (!file.valid()) {
+channel open_or_fail(const std::wstring& path, DWORD access, DWORD disposition) {
+  channel c{::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr)};
+  if (!c.valid()) {
     ADD_FAILURE() << "cannot open " << fs::path{path} << ": " << ::GetLastError();
   }
-  return file;
+  return c;
 }
 
-// One standard handle of the child: what the child inherits (none when
-// invalid), and what the parent keeps to inspect after the run.
-struct stream {
-  handle child;
-  handle kept;
-};
-
-stream prepare_input(input kind, const fs::path& scratch) {
-  stream s;
-  switch (kind) {
-    case input::unread_pipe: {
-      HANDLE reader = nullptr;
-      HANDLE writer = nullptr;
-      if (::CreatePipe(&reader, &writer, nullptr, 0) == FALSE) {
-        ADD_FAILURE() << "CreatePipe failed: " << ::GetLastError();
-        break;
-      }
-      s.kept = handle{reader};
-      const handle write_end{writer};
-      EXPECT_TRUE(write_all(write_end, unread_data));
-      s.child = s.kept.inheritable();
-      break;
-    }
-    case input::unread_file:
-      s.kept = open_file((scratch / "input").wstring(), GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
-      EXPECT_TRUE(write_all(s.kept, unread_data));
-      ::SetFilePointer(s.kept.get(), 0, nullptr, FILE_BEGIN);
-      s.child = s.kept.inheritable();
-      break;
-    case input::end_of_file:
-      s.child = open_file(L"NUL", GENERIC_READ, OPEN_EXISTING).inheritable();
-      break;
-    case input::closed:
-      break;
+// A second handle to the object behind `c` (sharing, for a file, its
+// position), which a child process inherits.
+channel inheritable(const channel& c) {
+  if (!c.valid()) {
+    return channel{};
   }
-  return s;
-}
-
-stream prepare_output(output kind, const fs::path& file) {
-  stream s;
-  switch (kind) {
-    case output::captured:
-      s.kept = open_file(file.wstring(), GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
-      s.child = s.kept.inheritable();
-      break;
-    case output::null_device:
-      s.child = open_file(L"NUL", GENERIC_WRITE, OPEN_EXISTING).inheritable();
-      break;
-    case output::full_device:
-      ADD_FAILURE() << "Windows has no full device";
-      break;
-    case output::closed:
-      break;
+  HANDLE copy = nullptr;
+  if (::DuplicateHandle(::GetCurrentProcess(), c.get(), ::GetCurrentProcess(), &copy, 0, TRUE,
+                        DUPLICATE_SAME_ACCESS) == FALSE) {
+    ADD_FAILURE() << "DuplicateHandle failed: " << ::GetLastError();
   }
-  return s;
-}
-
-bool input_unread(input kind, const handle& kept) {
-  switch (kind) {
-    case input::unread_pipe:
-      return read_all(kept) == unread_data;
-    case input::unread_file:
-      return ::SetFilePointer(kept.get(), 0, nullptr, FILE_CURRENT) == 0 &&
-             read_all(kept) == unread_data;
-    case input::end_of_file:
-    case input::closed:
-      return true;
-  }
-  return false;
-}
-
-std::string captured(const handle& kept) {
-  if (!kept.valid()) {
-    return {};
-  }
-  ::SetFilePointer(kept.get(), 0, nullptr, FILE_BEGIN);
-  return read_all(kept);
+  return channel{copy};
 }
 
 // Appends one argument to a command line so that the C runtime's parser
@@ -203,6 +85,57 @@ fs::path write_batch_file(const fs::path& program, const fs::path& scratch) {
 
 }  // namespace
 
+channel pipe_holding(std::string_view data) {
+  HANDLE reader = nullptr;
+  HANDLE writer = nullptr;
+  if (::CreatePipe(&reader, &writer, nullptr, 0) == FALSE) {
+    ADD_FAILURE() << "CreatePipe failed: " << ::GetLastError();
+    return channel{};
+  }
+  channel read_end{reader};
+  const channel write_end{writer};
+  EXPECT_TRUE(write_all(write_end, data));
+  return read_end;
+}
+
+channel new_file(const fs::path& path) {
+  return open_or_fail(path.wstring(), GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
+}
+
+channel null_device(bool for_writing) {
+  return open_or_fail(L"NUL", for_writing ? GENERIC_WRITE : GENERIC_READ, OPEN_EXISTING);
+}
+
+channel full_device() {
+  ADD_FAILURE() << "Windows has no full device";
+  return channel{};
+}
+
+bool write_all(const channel& c, std::string_view data) {
+  DWORD written = 0;
+  return ::WriteFile(c.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) !=
+             FALSE &&
+         written == data.size();
+}
+
+std::string read_all(const channel& c) {
+  std::string content;
+  char buffer[4096];
+  DWORD n = 0;
+  while (::ReadFile(c.get(), buffer, sizeof buffer, &n, nullptr) != FALSE && n > 0) {
+    content.append(buffer, n);
+  }
+  return content;
+}
+
+std::int64_t position(const channel& c) {
+  LARGE_INTEGER here{};
+  ::SetFilePointerEx(c.get(), LARGE_INTEGER{}, &here, FILE_CURRENT);
+  return here.QuadPart;
+}
+
+void rewind(const channel& c) { ::SetFilePointerEx(c.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN); }
+
 fs::path self_path() {
   std::wstring path(32768, L'\0');
   const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -210,19 +143,15 @@ fs::path self_path() {
   return path;
 }
 
-outcome run_process(const fs::path& program, const options& how, const fs::path& folder,
-                    const fs::path& scratch) {
-  const stream in = prepare_input(how.standard_input, scratch);
-  const stream out = prepare_output(how.standard_output, scratch / "output");
-  const stream err = prepare_output(how.standard_error, scratch / "error");
-
+ending spawn_and_wait(const fs::path& program, const options& how, const fs::path& folder,
+                      const fs::path& scratch, const channel (&streams)[3]) {
   std::wstring application;
   std::wstring line;
   if (how.started_by == parent::command_shell) {
-    std::wstring shell(MAX_PATH, L'\0');
-    shell.resize(::GetSystemDirectoryW(shell.data(), MAX_PATH));
-    application = shell + L"\\cmd.exe";
-    // /s: strip only the outermost quotes of what follows /c.
+    std::wstring system(MAX_PATH, L'\0');
+    system.resize(::GetSystemDirectoryW(system.data(), MAX_PATH));
+    application = system + L"\\cmd.exe";
+    // /s: cmd.exe strips only the outermost quotes of what follows /c.
     line = L"cmd.exe /d /s /c \"\"" + write_batch_file(program, scratch).wstring() + L"\"";
     for (const std::string& argument : how.arguments) {
       append_argument(line, fs::path{argument}.wstring());
@@ -236,12 +165,15 @@ outcome run_process(const fs::path& program, const options& how, const fs::path&
     }
   }
 
+  // Only these copies are inheritable, and only while the child starts.
+  const channel inherited[3] = {inheritable(streams[0]), inheritable(streams[1]),
+                                inheritable(streams[2])};
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in.child.get();
-  startup.hStdOutput = out.child.get();
-  startup.hStdError = err.child.get();
+  startup.hStdInput = inherited[0].get();
+  startup.hStdOutput = inherited[1].get();
+  startup.hStdError = inherited[2].get();
 
   wchar_t no_environment[] = {L'\0', L'\0'};
   const std::wstring working_folder = folder.wstring();
@@ -253,19 +185,12 @@ outcome run_process(const fs::path& program, const options& how, const fs::path&
     ADD_FAILURE() << "cannot start " << fs::path{application} << ": " << ::GetLastError();
     return {};
   }
-  const handle process_handle{process.hProcess};
-  const handle thread_handle{process.hThread};
+  const channel process_handle{process.hProcess};
+  const channel thread_handle{process.hThread};
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   ::GetExitCodeProcess(process.hProcess, &status);
-
-  outcome result;
-  result.exited = true;
-  result.exit_status = static_cast<int>(status);
-  result.out = captured(out.kept);
-  result.err = captured(err.kept);
-  result.input_unread = input_unread(how.standard_input, in.kept);
-  return result;
+  return {true, static_cast<int>(status)};
 }
 
 }  // namespace launch::platform
