@@ -3,6 +3,10 @@
 # How the shipped program is compiled and linked, in one place, so that the
 # benchmark's reference programs are linked exactly the same way.
 #
+# Everywhere, it is built without exceptions: a refused store ends the
+# process without one, and nothing else throws, so the program carries no
+# exception machinery (and the build fails if one ever creeps in).
+#
 # On Linux the program is a static position-independent executable: nothing
 # is loaded at start-up (no dynamic loader, no shared libraries, so no
 # libstdc++ either), and the image still gets a random address. The link
@@ -16,7 +20,11 @@ option(SUBTYPES_STATIC_PIE
   "Link the Linux program as a static position-independent executable" ON)
 
 function(subtypes_release_link target)
-  if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -fno-exceptions)
+  if(WIN32)
     return()
   endif()
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
