@@ -42,9 +42,9 @@ class subtype {
     return first <= value && value <= last;
   }
 
-  // Whether every value of first_ .. last_ lies inside the bounds.
-  [[nodiscard]] static constexpr bool includes(basetype first_, basetype last_) noexcept {
-    return first <= first_ && last_ <= last;
+  // Whether every value of from .. to lies inside the bounds.
+  [[nodiscard]] static constexpr bool includes(basetype from, basetype to) noexcept {
+    return first <= from && to <= last;
   }
 
   // No initial value, as for the base type.

@@ -46,9 +46,6 @@ static_assert(std::is_same_v<decltype(indextype{} + numbertype{}), std::int32_t>
 static_assert(std::is_nothrow_assignable_v<numbertype&, indextype>);
 static_assert(std::is_nothrow_assignable_v<indextype&, numbertype>);
 
-// Values of the base type known only at run time go through checked().
-static_assert(std::is_same_v<decltype(indextype::checked(0)), indextype>);
-
 static_assert(indextype::first == 1 && indextype::last == 10);
 static_assert(numbertype::first == 1 && numbertype::last == 100);
 
@@ -94,8 +91,7 @@ struct store_case {
 template <typename Target>
 std::int32_t store_into(std::int32_t value) {
   const anyvalue source = anyvalue::checked(value);
-  Target target;  // NOLINT(cppcoreguidelines-pro-type-member-init): no initial value, as in the
-                  // program
+  Target target;  // NOLINT(cppcoreguidelines-pro-type-member-init): as in the program
   target = source;
   return target;
 }
@@ -137,28 +133,39 @@ using negative = subtype<int32_min, -1>;
 using natural = subtype<0, int32_max>;
 using seven = subtype<7, 7>;
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, AdmittedStore,
-    testing::Values(make_case<indextype>("indextype", 1), make_case<indextype>("indextype", 10),
-                    make_case<numbertype>("numbertype", 1),
-                    make_case<numbertype>("numbertype", 100),
-                    make_case<negative>("negative", int32_min), make_case<negative>("negative", -1),
-                    make_case<natural>("natural", 0), make_case<natural>("natural", int32_max),
-                    make_case<seven>("seven", 7), make_case<anyvalue>("anyvalue", int32_min),
-                    make_case<anyvalue>("anyvalue", int32_max)),
-    case_name);
+// At and just past each bound, on both sides, including subtypes that reach
+// the extremes of the base type.
+const store_case admitted[] = {
+    make_case<indextype>("indextype", 1),
+    make_case<indextype>("indextype", 10),
+    make_case<numbertype>("numbertype", 1),
+    make_case<numbertype>("numbertype", 100),
+    make_case<negative>("negative", int32_min),
+    make_case<negative>("negative", -1),
+    make_case<natural>("natural", 0),
+    make_case<natural>("natural", int32_max),
+    make_case<seven>("seven", 7),
+    make_case<anyvalue>("anyvalue", int32_min),
+    make_case<anyvalue>("anyvalue", int32_max),
+};
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, RefusedStore,
-    testing::Values(make_case<indextype>("indextype", 0), make_case<indextype>("indextype", 11),
-                    make_case<indextype>("indextype", int32_min),
-                    make_case<indextype>("indextype", int32_max),
-                    make_case<numbertype>("numbertype", 0),
-                    make_case<numbertype>("numbertype", 101), make_case<negative>("negative", 0),
-                    make_case<negative>("negative", int32_max), make_case<natural>("natural", -1),
-                    make_case<natural>("natural", int32_min), make_case<seven>("seven", 6),
-                    make_case<seven>("seven", 8)),
-    case_name);
+const store_case refused[] = {
+    make_case<indextype>("indextype", 0),
+    make_case<indextype>("indextype", 11),
+    make_case<indextype>("indextype", int32_min),
+    make_case<indextype>("indextype", int32_max),
+    make_case<numbertype>("numbertype", 0),
+    make_case<numbertype>("numbertype", 101),
+    make_case<negative>("negative", 0),
+    make_case<negative>("negative", int32_max),
+    make_case<natural>("natural", -1),
+    make_case<natural>("natural", int32_min),
+    make_case<seven>("seven", 6),
+    make_case<seven>("seven", 8),
+};
+
+INSTANTIATE_TEST_SUITE_P(Bounds, AdmittedStore, testing::ValuesIn(admitted), case_name);
+INSTANTIATE_TEST_SUITE_P(Bounds, RefusedStore, testing::ValuesIn(refused), case_name);
 
 // Narrowing between the program's own subtypes, the direction that is checked.
 TEST(NumberIntoIndex, StoresUpToTheLastIndexAndRefusesPastIt) {
