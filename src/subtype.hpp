@@ -55,7 +55,9 @@ class subtype {
   // and a value reads as its base type.
   // NOLINTBEGIN(google-explicit-constructor,hicpp-explicit-conversions)
 
-  // A constant: refused at compile time when it lies outside the bounds.
+  // A constant: refused at compile time when it lies outside the bounds. The
+  // check is admit()'s, written out here so that the refusal's diagnostic is
+  // one call shorter.
   // cppcheck-suppress noExplicitConstructor
   consteval subtype(basetype constant) noexcept : value_{constant} {
     if (!contains(constant)) {

@@ -145,24 +145,24 @@ fs::path self_path() {
 
 ending spawn_and_wait(const fs::path& program, const options& how, const fs::path& folder,
                       const fs::path& scratch, const channel (&streams)[3]) {
+  const bool shell = how.started_by == parent::command_shell;
   std::wstring application;
   std::wstring line;
-  if (how.started_by == parent::command_shell) {
+  if (shell) {
     std::wstring system(MAX_PATH, L'\0');
     system.resize(::GetSystemDirectoryW(system.data(), MAX_PATH));
     application = system + L"\\cmd.exe";
     // /s: cmd.exe strips only the outermost quotes of what follows /c.
     line = L"cmd.exe /d /s /c \"\"" + write_batch_file(program, scratch).wstring() + L"\"";
-    for (const std::string& argument : how.arguments) {
-      append_argument(line, fs::path{argument}.wstring());
-    }
-    line += L"\"";
   } else {
     application = program.wstring();
     append_argument(line, application);
-    for (const std::string& argument : how.arguments) {
-      append_argument(line, fs::path{argument}.wstring());
-    }
+  }
+  for (const std::string& argument : how.arguments) {
+    append_argument(line, fs::path{argument}.wstring());
+  }
+  if (shell) {
+    line += L"\"";
   }
 
   // Only these copies are inheritable, and only while the child starts.
