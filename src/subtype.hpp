@@ -15,6 +15,10 @@
 //   - a constant is checked at compile time: `count = 11;` does not compile;
 //   - a value of a subtype whose range lies inside the target's is stored as
 //     it is, with no check at all (the compiler has already proved it fits);
+//   - a value of a subtype whose range shares no value with the target's
+//     can never be stored, so such a store does not compile, and the
+//     diagnostic names both ranges (ranges that only touch, such as 10 .. 20
+//     and 1 .. 10, share a value);
 //   - any other value of a subtype, and a base-type value passed to
 //     checked(), is checked when stored. A value outside the bounds is never
 //     stored: in a constant expression the store does not compile, and at
@@ -47,6 +51,11 @@ class subtype {
     return first <= from && to <= last;
   }
 
+  // Whether some value of from .. to lies inside the bounds.
+  [[nodiscard]] static constexpr bool overlaps(basetype from, basetype to) noexcept {
+    return from <= last && first <= to;
+  }
+
   // No initial value, as for the base type.
   // cppcheck-suppress uninitMemberVar
   subtype() = default;
@@ -71,11 +80,19 @@ class subtype {
       requires(includes(SourceFirst, SourceLast))
       : value_{source} {}
 
-  // A value of any other subtype of the same base: checked when stored.
+  // A value of a subtype whose range overlaps ours without lying inside it:
+  // checked when stored.
   template <basetype SourceFirst, basetype SourceLast>
   constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept
-      requires(!includes(SourceFirst, SourceLast))
+      requires(overlaps(SourceFirst, SourceLast) && !includes(SourceFirst, SourceLast))
       : value_{admit(source)} {}
+
+  // A value of a subtype whose range shares no value with ours: no such store
+  // can ever succeed, so none compiles. The refusal's diagnostic shows the
+  // declaration's first line, which says why.
+  template <basetype SourceFirst, basetype SourceLast>
+  subtype(subtype<SourceFirst, SourceLast> disjoint)  // the ranges share no value
+      requires(!overlaps(SourceFirst, SourceLast)) = delete;
 
   constexpr operator basetype() const noexcept { return value_; }
 

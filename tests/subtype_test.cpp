@@ -7,6 +7,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 namespace {
@@ -46,6 +47,18 @@ static_assert(std::is_same_v<decltype(indextype{} + numbertype{}), std::int32_t>
 static_assert(std::is_nothrow_assignable_v<numbertype&, indextype>);
 static_assert(std::is_nothrow_assignable_v<indextype&, numbertype>);
 
+// A subtype whose range shares no value with the target's, on either side,
+// cannot be stored at all; one that touches or overlaps the target's can.
+static_assert(!std::is_assignable_v<indextype&, subtype<11, 20>>);
+static_assert(!std::is_assignable_v<indextype&, subtype<-5, 0>>);
+static_assert(!std::is_convertible_v<subtype<11, 20>, indextype>);
+static_assert(!std::is_constructible_v<indextype, subtype<11, 20>>);
+static_assert(std::is_nothrow_assignable_v<indextype&, subtype<10, 20>>);
+static_assert(std::is_nothrow_assignable_v<indextype&, subtype<-5, 1>>);
+static_assert(std::is_nothrow_assignable_v<indextype&, subtype<5, 200>>);
+static_assert(indextype::overlaps(10, 20) && indextype::overlaps(-5, 1) &&
+              !indextype::overlaps(11, 20) && !indextype::overlaps(-5, 0));
+
 static_assert(indextype::first == 1 && indextype::last == 10);
 static_assert(numbertype::first == 1 && numbertype::last == 100);
 
@@ -78,55 +91,71 @@ static_assert(anyvalue::includes(int32_min, int32_max));
 
 // --- Run-time stores ---------------------------------------------------------
 
-// One store of a base value into a subtype, through a variable of `anyvalue`,
-// the widest subtype, so that the target's check runs at run time.
+// The two ways a base value known only at run time reaches a subtype: stored
+// from a variable of `anyvalue`, the widest subtype, so that the target's
+// check runs at run time, or passed to the target's checked().
+enum class path { assignment, checked };
+
+template <typename Target>
+std::int32_t store_by(path how, std::int32_t value) {
+  Target target;  // NOLINT(cppcoreguidelines-pro-type-member-init): as in the program
+  if (how == path::assignment) {
+    const anyvalue source = anyvalue::checked(value);
+    target = source;
+  } else {
+    target = Target::checked(value);
+  }
+  return target;
+}
+
+// One value offered to one subtype; each case is tried on both paths.
 struct store_case {
   const char* target;
   std::int32_t first;
   std::int32_t last;
   std::int32_t value;
-  std::int32_t (*store)(std::int32_t);
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
+  std::int32_t (*store)(path, std::int32_t);
 };
 
 template <typename Target>
-std::int32_t store_into(std::int32_t value) {
-  const anyvalue source = anyvalue::checked(value);
-  Target target;  // NOLINT(cppcoreguidelines-pro-type-member-init): as in the program
-  target = source;
-  return target;
+store_case make_case(const char* target, std::int32_t value) {
+  return {target, Target::first, Target::last, value, &store_by<Target>};
 }
 
-template <typename Target>
-store_case make_case(const char* target, std::int32_t value) {
-  return {target, Target::first, Target::last, value, &store_into<Target>};
-}
+using store_param = std::tuple<store_case, path>;
 
 void PrintTo(const store_case& c, std::ostream* os) {
   *os << c.value << " into " << c.target << " (" << c.first << " .. " << c.last << ")";
 }
 
-std::string case_name(const testing::TestParamInfo<store_case>& info) {
-  const std::int32_t value = info.param.value;
-  return std::string{info.param.target} + "_" + (value < 0 ? "minus" : "") +
-         std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
+void PrintTo(path how, std::ostream* os) {
+  *os << (how == path::assignment ? "by assignment" : "through checked()");
 }
 
-class AdmittedStore : public testing::TestWithParam<store_case> {};
-class RefusedStore : public testing::TestWithParam<store_case> {};
+std::string case_name(const testing::TestParamInfo<store_param>& info) {
+  const auto& [c, how] = info.param;
+  return std::string{c.target} + "_" + (c.value < 0 ? "minus" : "") +
+         std::to_string(c.value < 0 ? -static_cast<std::int64_t>(c.value) : c.value) +
+         (how == path::assignment ? "_by_assignment" : "_through_checked");
+}
+
+class AdmittedStore : public testing::TestWithParam<store_param> {};
+class RefusedStore : public testing::TestWithParam<store_param> {};
 
 TEST_P(AdmittedStore, KeepsTheValue) {
-  const store_case& c = GetParam();
-  EXPECT_EQ(c.store(c.value), c.value);
+  const auto& [c, how] = GetParam();
+  EXPECT_EQ(c.store(how, c.value), c.value);
 }
 
 // A refused store ends the process with a non-zero status after exactly one
 // line on standard error naming the value and the bounds.
 TEST_P(RefusedStore, EndsTheProcessWithOneLine) {
-  const store_case& c = GetParam();
+  const auto& [c, how] = GetParam();
   const std::string line = "^subtype range check failed: " + std::to_string(c.value) +
                            " is outside " + std::to_string(c.first) + " \\.\\. " +
                            std::to_string(c.last) + "\n$";
-  EXPECT_DEATH(c.store(c.value), line);
+  EXPECT_DEATH(c.store(how, c.value), line);
 }
 
 using negative = subtype<int32_min, -1>;
@@ -164,8 +193,12 @@ const store_case refused[] = {
     make_case<seven>("seven", 8),
 };
 
-INSTANTIATE_TEST_SUITE_P(Bounds, AdmittedStore, testing::ValuesIn(admitted), case_name);
-INSTANTIATE_TEST_SUITE_P(Bounds, RefusedStore, testing::ValuesIn(refused), case_name);
+const auto both_paths = testing::Values(path::assignment, path::checked);
+
+INSTANTIATE_TEST_SUITE_P(Bounds, AdmittedStore,
+                         testing::Combine(testing::ValuesIn(admitted), both_paths), case_name);
+INSTANTIATE_TEST_SUITE_P(Bounds, RefusedStore,
+                         testing::Combine(testing::ValuesIn(refused), both_paths), case_name);
 
 // Narrowing between the program's own subtypes, the direction that is checked.
 TEST(NumberIntoIndex, StoresUpToTheLastIndexAndRefusesPastIt) {
