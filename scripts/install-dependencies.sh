@@ -9,8 +9,10 @@ packages=(
   cmake ninja-build g++ googletest
   # 32-bit x86 Linux
   g++-multilib
-  # 32-bit x86 Windows, run under Wine
-  g++-mingw-w64-i686-posix wine wine32:i386
+  # 32-bit x86 Windows, run under Wine as a 32-bit and as a 64-bit Windows
+  g++-mingw-w64-i686-posix wine wine32:i386 wine64
+  # the release packages and their checks
+  lintian
   # the Clang build and the static checks
   clang clang-format clang-tidy cppcheck
 )

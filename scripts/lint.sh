@@ -17,9 +17,12 @@ echo "== clang-format"
 clang-format --dry-run --Werror "${sources[@]}"
 
 echo "== clang-tidy"
-# Each translation unit of the native build, then the one only the Windows
-# build compiles, parsed for its target with the cross compiler's C++ headers.
-mapfile -t native_units < <(printf '%s\n' "${sources[@]}" | grep -E '\.cpp$' | grep -v '_windows\.cpp$')
+# Each translation unit of the native build, then those only the Windows
+# build compiles (named *_windows.cpp, or under tests/windows/), parsed for
+# their target with the cross compiler's C++ headers.
+windows_only='(_windows\.cpp|^tests/windows/.*\.cpp)$'
+mapfile -t native_units < <(printf '%s\n' "${sources[@]}" | grep -E '\.cpp$' | grep -Ev "$windows_only")
+mapfile -t windows_units < <(printf '%s\n' "${sources[@]}" | grep -E "$windows_only")
 printf '%s\n' "${native_units[@]}" |
   xargs -P "$jobs" -n 1 clang-tidy --quiet -p build/native 2> >(grep -v 'warnings generated' >&2)
 windows_args=(--extra-arg=--target=i686-w64-mingw32)
@@ -27,7 +30,7 @@ while read -r dir; do
   windows_args+=("--extra-arg=-isystem$dir")
 done < <(i686-w64-mingw32-g++-posix -xc++ -E -v - </dev/null 2>&1 |
   sed -n '/#include <...>/,/End of search/p' | grep '^ /.*c++')
-clang-tidy --quiet -p build/windows-x86 "${windows_args[@]}" tests/process/launch_windows.cpp \
+clang-tidy --quiet -p build/windows-x86 "${windows_args[@]}" "${windows_units[@]}" \
   2> >(grep -v 'warnings generated' >&2)
 
 echo "== cppcheck"

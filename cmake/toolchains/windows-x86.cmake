@@ -1,6 +1,7 @@
 # 32-bit x86 Windows console programs, cross-built with MinGW-w64 (Debian
-# package g++-mingw-w64-i686-posix) and run under Wine (packages wine and
-# wine32:i386) wherever CMake or CTest runs a target binary.
+# package g++-mingw-w64-i686-posix) and run under Wine (packages wine,
+# wine32:i386 and, for a 64-bit Windows, wine64) wherever CMake or CTest runs
+# a target binary.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
@@ -22,7 +23,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # Wine keeps its state (the prefix) inside the build tree and stays quiet, so
 # that its own messages never mix with what the tests read. Mono and Gecko
 # are turned off: a console program needs neither, and Wine would otherwise
-# offer to install them when it creates the prefix.
-set(SUBTYPES_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
+# offer to install them when it creates a prefix. The suite's prefix is
+# always a 32-bit Windows (WINEARCH=win32), whatever Wine can also run.
+set(SUBTYPES_WINE_ENVIRONMENT "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml=")
+set(SUBTYPES_WINEPREFIX "${CMAKE_BINARY_DIR}/wine/suite")  # see WinePrefix.cmake
 set(CMAKE_CROSSCOMPILING_EMULATOR
-  "${CMAKE_COMMAND};-E;env;WINEPREFIX=${SUBTYPES_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;wine")
+  "${CMAKE_COMMAND};-E;env;WINEPREFIX=${SUBTYPES_WINEPREFIX};WINEARCH=win32;${SUBTYPES_WINE_ENVIRONMENT};wine")

@@ -48,6 +48,8 @@ const process_case cases[] = {
     {"FromCommandShellWithArguments",
      {.arguments = {"5", "7", "--help"}, .started_by = parent::command_shell}},
     {"AloneInItsFolder", {.alone_in_folder = true}},
+    {"AloneInItsFolderFromCommandShell",
+     {.started_by = parent::command_shell, .alone_in_folder = true}},
     {"AllStreamsClosedAndNoEnvironment",
      {.empty_environment = true,
       .standard_input = input::closed,
