@@ -1,9 +1,24 @@
-# cmake -DOBJDUMP=<objdump> -DIMAGE=<exe> -P CheckPeImage.cmake
+# cmake -DOBJDUMP=<objdump> -DNM=<nm> -DCOMPILER=<c++> -DCRT=<import library>
+#       -DMAJOR=<n> -DMINOR=<n> -DNAME=<name> -DIMAGE=<exe> -DWORK=<dir>
+#       [-DMISSING=<function;...>] -P CheckPeImage.cmake
 #
-# Fails unless IMAGE is a 32-bit x86 Windows console program that imports
-# only DLLs every Windows installation has (so it starts on a machine with
-# nothing else installed) and keeps address-space randomisation and
-# data-execution prevention.
+# Fails unless IMAGE is a 32-bit x86 Windows console program that starts on
+# a bare installation of every Windows it claims, from the oldest, NAME
+# (version MAJOR.MINOR), on. It must:
+#   - import only DLLs every Windows installation has (KERNEL32.dll and
+#     msvcrt.dll), so that it needs nothing else installed, and nothing
+#     from the newer C runtimes (ucrtbase, api-ms-win-*, vcruntime);
+#   - keep address-space randomisation and data-execution prevention;
+#   - ask for no newer Windows than NAME: the OS and subsystem versions in
+#     its header are no higher than MAJOR.MINOR;
+#   - import only what NAME has, judged from the file itself, since Wine
+#     runs images that such a Windows refuses: every function from
+#     KERNEL32.dll is one the toolchain's Windows headers declare for that
+#     version (_WIN32_WINNT), and every one from msvcrt.dll is exported by
+#     that Windows' own C runtime, as the toolchain's import library CRT
+#     lists it.
+# With MISSING, exactly those functions must be found missing instead, and
+# nothing else be wrong: the control that proves the check can fail.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${OBJDUMP}" -p "${IMAGE}"
   RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_VARIABLE headers)
@@ -31,8 +46,96 @@ if(NOT imports STREQUAL "kernel32.dll;msvcrt.dll")
   list(APPEND problems "imports ${imports}, not exactly KERNEL32.dll and msvcrt.dll")
 endif()
 
+math(EXPR oldest "${MAJOR} * 100 + ${MINOR}")
+foreach(kind IN ITEMS OSystem Subsystem)
+  if(NOT headers MATCHES "Major${kind}Version[ \t]+([0-9]+)\n[^\n]*Minor${kind}Version[ \t]+([0-9]+)")
+    list(APPEND problems "no ${kind} version in the header")
+    continue()
+  endif()
+  math(EXPR version "${CMAKE_MATCH_1} * 100 + ${CMAKE_MATCH_2}")
+  if(version GREATER oldest)
+    list(APPEND problems
+      "${kind} version ${CMAKE_MATCH_1}.${CMAKE_MATCH_2} is newer than ${NAME} (${MAJOR}.${MINOR})")
+  endif()
+endforeach()
+
+# The import tables: a "DLL Name:" line, then a line for each function.
+set(kernel32)
+set(msvcrt)
+set(dll)
+string(REPLACE "\n" ";" lines "${headers}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "DLL Name: (.+)$")
+    string(TOLOWER "${CMAKE_MATCH_1}" dll)
+  elseif(line MATCHES "^[ \t]+[0-9a-f]+[ \t]+[0-9]+[ \t]+([A-Za-z_][A-Za-z0-9_@]*)$")
+    if(dll STREQUAL "kernel32.dll")
+      list(APPEND kernel32 "${CMAKE_MATCH_1}")
+    elseif(dll STREQUAL "msvcrt.dll")
+      list(APPEND msvcrt "${CMAKE_MATCH_1}")
+    endif()
+  elseif(line MATCHES "^[ \t]*$")
+    set(dll)
+  endif()
+endforeach()
+if(NOT kernel32 OR NOT msvcrt)
+  message(FATAL_ERROR "no imports read from KERNEL32.dll or msvcrt.dll:\n${headers}")
+endif()
+
+# KERNEL32: what the headers leave undeclared for the oldest Windows.
+math(EXPR winnt "(${MAJOR} << 8) | ${MINOR}" OUTPUT_FORMAT HEXADECIMAL)
+set(probe "#include <windows.h>\n\nstatic const void* const imported[] = {\n")
+foreach(function IN LISTS kernel32)
+  string(APPEND probe "    reinterpret_cast<const void*>(&${function}),\n")
+endforeach()
+string(APPEND probe "};\n")
+file(WRITE "${WORK}/kernel32_imports.cpp" "${probe}")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C
+          "${COMPILER}" -fsyntax-only -fmax-errors=0 -Wno-unused-variable
+          "-D_WIN32_WINNT=${winnt}" "-DWINVER=${winnt}" "${WORK}/kernel32_imports.cpp"
+  RESULT_VARIABLE status OUTPUT_VARIABLE diagnostic ERROR_VARIABLE diagnostic)
+string(REGEX MATCHALL "'[A-Za-z0-9_]+' was not declared" undeclared "${diagnostic}")
+list(TRANSFORM undeclared REPLACE "'([A-Za-z0-9_]+)'.*" "\\1")
+if(NOT status EQUAL 0 AND NOT undeclared)
+  message(FATAL_ERROR "cannot read the Windows headers:\n${diagnostic}")
+endif()
+set(missing ${undeclared})
+
+# msvcrt: what the oldest Windows' C runtime does not export.
+execute_process(COMMAND "${NM}" --defined-only "${CRT}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE symbols ERROR_VARIABLE symbols)
+string(REGEX MATCHALL " I __imp__[^\n]+" exported "${symbols}")
+list(TRANSFORM exported REPLACE "^ I __imp__" "")
+if(NOT status EQUAL 0 OR NOT exported)
+  message(FATAL_ERROR "cannot read the exports of ${CRT}:\n${symbols}")
+endif()
+foreach(function IN LISTS msvcrt)
+  if(NOT function IN_LIST exported)
+    list(APPEND missing "${function}")
+  endif()
+endforeach()
+
+list(LENGTH kernel32 kernel32_count)
+list(LENGTH msvcrt msvcrt_count)
+set(summary "${kernel32_count} functions from KERNEL32.dll, ${msvcrt_count} from msvcrt.dll")
+foreach(function IN LISTS missing)
+  if(NOT function IN_LIST MISSING)
+    list(APPEND problems "imports ${function}, which ${NAME} lacks")
+  endif()
+endforeach()
+foreach(function IN LISTS MISSING)
+  if(NOT function IN_LIST missing)
+    list(APPEND problems "the check did not find ${function} missing from ${NAME}, as it should")
+  endif()
+endforeach()
 if(problems)
   list(JOIN problems "\n  " problems)
-  message(FATAL_ERROR "${IMAGE}:\n  ${problems}\n\n${headers}")
+  message(FATAL_ERROR "${IMAGE} cannot start on ${NAME}:\n  ${problems}\n\n${headers}")
 endif()
-message(STATUS "${IMAGE}: PE32 console program for i386 importing ${imports}, with DYNAMIC_BASE and NX_COMPAT")
+if(MISSING)
+  message(STATUS "${IMAGE}: ${summary}; refused as it should be, as ${NAME} lacks ${MISSING}")
+else()
+  message(STATUS "${IMAGE}: PE32 console program for i386 importing ${imports}, with "
+                 "DYNAMIC_BASE and NX_COMPAT; starts on ${NAME} (${MAJOR}.${MINOR}) and later: "
+                 "${summary}, all present there")
+endif()

@@ -6,6 +6,6 @@
 #include <cstdlib>
 
 int main() {
-  const ULONGLONG ticks = ::GetTickCount64();  // Windows Vista and later
+  const ULONGLONG ticks = ::GetTickCount64();                     // Windows Vista and later
   return static_cast<int>(ticks & 1U) + ::_atoi_l("0", nullptr);  // msvcr80 and later
 }
