@@ -1,10 +1,11 @@
-# cmake -DSOURCE=<dir> -DWORK=<dir> -DGENERATOR=<generator> -DPROGRAM=<file>
+# cmake -DSOURCE=<dir> -DBUILD=<dir> -DWORK=<dir> -DGENERATOR=<generator> -DPROGRAM=<file>
 #       [-DSETTINGS=<variable=value;...>] -P CheckReproducible.cmake
 #
 # Builds the program a second time, and nothing else, from a copy of the
 # sources in another folder (so that every path differs, even in length),
 # configured with SETTINGS, and fails unless it comes out byte for byte the
-# same as PROGRAM.
+# same as PROGRAM, the program of the build tree BUILD, both as built and as
+# installed (stripped) by the component `program`.
 cmake_minimum_required(VERSION 3.25)
 set(copy "${WORK}/elsewhere/sources")
 set(build "${copy}/build")
@@ -31,10 +32,47 @@ foreach(step IN ITEMS configure build)
   endif()
 endforeach()
 
-file(SHA256 "${PROGRAM}" first)
-file(SHA256 "${build}/bin/${name}" second)
-if(NOT first STREQUAL second)
-  message(FATAL_ERROR "two builds of ${name} differ:\n"
-                      "  ${first}  ${PROGRAM}\n  ${second}  ${build}/bin/${name}")
+# name sha256: what the first and the second build give, as built and as
+# installed.
+set(pairs "${name}" "${PROGRAM}" "${build}/bin/${name}")
+# The two installs are a second apart, so that anything stamped with the
+# current time differs.
+foreach(tree IN ITEMS first second)
+  set(from "${BUILD}")
+  if(tree STREQUAL "second")
+    set(from "${build}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
+  endif()
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" --install "${from}" --component program --strip
+            --prefix "${WORK}/installed/${tree}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot install the ${tree} build:\n${log}")
+  endif()
+endforeach()
+file(GLOB_RECURSE installed RELATIVE "${WORK}/installed/first" "${WORK}/installed/first/*")
+if(NOT installed)
+  message(FATAL_ERROR "the first build installs no program")
 endif()
-message(STATUS "${name} is the same from both source folders: sha256 ${first}")
+foreach(file IN LISTS installed)
+  list(APPEND pairs "${file} (installed)" "${WORK}/installed/first/${file}"
+                    "${WORK}/installed/second/${file}")
+endforeach()
+
+set(report)
+while(pairs)
+  list(POP_FRONT pairs what first second)
+  file(SHA256 "${first}" first_sum)
+  if(EXISTS "${second}")
+    file(SHA256 "${second}" second_sum)
+  else()
+    set(second_sum "(missing)")
+  endif()
+  if(NOT first_sum STREQUAL second_sum)
+    message(FATAL_ERROR "two builds of ${what} differ:\n"
+                        "  ${first_sum}  ${first}\n  ${second_sum}  ${second}")
+  endif()
+  string(APPEND report "\n  ${first_sum}  ${what}")
+endwhile()
+message(STATUS "the same from both source folders:${report}")
