@@ -4,20 +4,27 @@
 # seconds to set up; made here, once, and in parallel, each is ready before
 # CTest lists or runs any test, and no two tests race to make one.
 #
+# subtypes_wine_command(<variable> <folder> <win32|win64>)
+#   Puts in <variable> the command that runs Wine in the prefix <folder>, of
+#   that architecture (creating it there on first use): a list to put in
+#   front of a Windows program and its arguments.
 # subtypes_wine_prefix(<name> <win32|win64> [COMMAND <variable>])
 #   Creates the prefix wine/<name> in the build tree, of that architecture,
 #   when the build runs, and puts in <variable> the command that runs Wine
-#   in it: a list to put in front of a Windows program and its arguments.
-#   The suite's own prefix, wine/suite, is a win32 one.
+#   in it. The suite's own prefix, wine/suite, is a win32 one.
 if(NOT SUBTYPES_WINEPREFIX)
   return()
 endif()
 
+function(subtypes_wine_command variable folder arch)
+  set(${variable} "${CMAKE_COMMAND}" -E env "WINEPREFIX=${folder}" "WINEARCH=${arch}"
+    ${SUBTYPES_WINE_ENVIRONMENT} wine PARENT_SCOPE)
+endfunction()
+
 function(subtypes_wine_prefix name arch)
   cmake_parse_arguments(PARSE_ARGV 2 prefix "" "COMMAND" "")
   set(dir "${CMAKE_BINARY_DIR}/wine/${name}")
-  set(wine "${CMAKE_COMMAND}" -E env "WINEPREFIX=${dir}" "WINEARCH=${arch}"
-    ${SUBTYPES_WINE_ENVIRONMENT} wine)
+  subtypes_wine_command(wine "${dir}" ${arch})
   add_custom_command(
     OUTPUT "${dir}/system.reg"
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${dir}"
