@@ -96,7 +96,8 @@ if command -v wine >/dev/null && command -v i686-w64-mingw32-g++-posix >/dev/nul
   cmake --preset windows-x86-bench >/dev/null
   cmake --build --preset windows-x86-bench >/dev/null
   winbin=build/windows-x86-bench/bin
-  export WINEPREFIX="$PWD/build/windows-x86-bench/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # The build made this prefix, a 32-bit Windows, as for the suite.
+  export WINEPREFIX="$PWD/build/windows-x86-bench/wine/suite" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   taskset -c "$cpu" wineserver --persistent
   wine_path=$(command -v wine)
   read -r -a wmedians < <(taskset -c "$cpu" "$bin/interleave" "$windows_rounds" \
