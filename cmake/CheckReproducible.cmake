@@ -14,43 +14,36 @@ foreach(entry IN ITEMS CMakeLists.txt LICENSE README.md cmake packaging src)
   file(COPY "${SOURCE}/${entry}" DESTINATION "${copy}")
 endforeach()
 
+# Runs a command and fails, showing what it printed, unless it succeeds.
+function(run_or_fail what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot ${what}:\n${log}")
+  endif()
+endfunction()
+
 set(definitions -DSUBTYPES_BUILD_TESTS=OFF)
 foreach(setting IN LISTS SETTINGS)
   list(APPEND definitions "-D${setting}")
 endforeach()
 get_filename_component(name "${PROGRAM}" NAME)
 get_filename_component(target "${PROGRAM}" NAME_WE)
-foreach(step IN ITEMS configure build)
-  if(step STREQUAL "configure")
-    set(command "${CMAKE_COMMAND}" -S "${copy}" -B "${build}" -G "${GENERATOR}" ${definitions})
-  else()
-    set(command "${CMAKE_COMMAND}" --build "${build}" --target "${target}")
-  endif()
-  execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the second build failed to ${step}:\n${log}")
-  endif()
-endforeach()
+run_or_fail("configure the second build"
+  "${CMAKE_COMMAND}" -S "${copy}" -B "${build}" -G "${GENERATOR}" ${definitions})
+run_or_fail("build the second build" "${CMAKE_COMMAND}" --build "${build}" --target "${target}")
 
-# name sha256: what the first and the second build give, as built and as
-# installed.
+# Both installed, a second apart, so that anything stamped with the current
+# time differs.
+run_or_fail("install the first build"
+  "${CMAKE_COMMAND}" --install "${BUILD}" --component program --strip
+  --prefix "${WORK}/installed/first")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
+run_or_fail("install the second build"
+  "${CMAKE_COMMAND}" --install "${build}" --component program --strip
+  --prefix "${WORK}/installed/second")
+
+# what, first, second: each file of the first build beside its twin.
 set(pairs "${name}" "${PROGRAM}" "${build}/bin/${name}")
-# The two installs are a second apart, so that anything stamped with the
-# current time differs.
-foreach(tree IN ITEMS first second)
-  set(from "${BUILD}")
-  if(tree STREQUAL "second")
-    set(from "${build}")
-    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
-  endif()
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" --install "${from}" --component program --strip
-            --prefix "${WORK}/installed/${tree}"
-    RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot install the ${tree} build:\n${log}")
-  endif()
-endforeach()
 file(GLOB_RECURSE installed RELATIVE "${WORK}/installed/first" "${WORK}/installed/first/*")
 if(NOT installed)
   message(FATAL_ERROR "the first build installs no program")
