@@ -3,8 +3,11 @@
 #
 # Measures what one run of the program costs, as a whole process, beside
 # reference programs that bound it: /bin/true, the freestanding floor (only
-# the exit system call) and an empty main() linked exactly as the program is.
-# Prints a Markdown table, also kept in build/bench/results.md.
+# the exit system call) and an empty main() linked exactly as the program is,
+# and beside the program as it ships (a static PIE) the same program linked
+# dynamically (SUBTYPES_STATIC_PIE=OFF), the link it was chosen over.
+# Writes the figures, as Markdown, to bench/results.md, the one place they
+# are kept, and prints them.
 #
 # Wall times are medians over ROUNDS (default 2000) runs of each program,
 # started in turn, forwards and backwards in alternate rounds
@@ -31,12 +34,14 @@ done
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
+cmake --preset bench -B build/bench-dynamic -DSUBTYPES_STATIC_PIE=OFF >/dev/null
+cmake --build build/bench-dynamic --target subtypes >/dev/null
 bin=build/bench/bin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-programs=(/bin/true "$bin/floor" "$bin/empty_main" "$bin/subtypes")
-names=("/bin/true" "floor (exit only)" "empty main, same link" "subtypes")
+programs=(/bin/true "$bin/floor" "$bin/empty_main" "$bin/subtypes" build/bench-dynamic/bin/subtypes)
+names=("/bin/true" "floor (exit only)" "empty main, same link" "subtypes" "subtypes, dynamic PIE")
 
 # callgrind_instructions OUT_FILE [callgrind options] PROGRAM
 callgrind_instructions() {
@@ -96,20 +101,26 @@ if command -v wine >/dev/null && command -v i686-w64-mingw32-g++-posix >/dev/nul
   cmake --preset windows-x86-bench >/dev/null
   cmake --build --preset windows-x86-bench >/dev/null
   winbin=build/windows-x86-bench/bin
-  # The build made this prefix, a 32-bit Windows, as for the suite.
-  export WINEPREFIX="$PWD/build/windows-x86-bench/wine/suite" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  taskset -c "$cpu" wineserver --persistent
+  # The build made the suite's prefix, a 32-bit Windows, and wrote beside it
+  # the environment that runs Wine there.
+  mapfile -t wine_environment <build/windows-x86-bench/wine/suite.environment
+  taskset -c "$cpu" env "${wine_environment[@]}" wineserver --persistent
   wine_path=$(command -v wine)
-  read -r -a wmedians < <(taskset -c "$cpu" "$bin/interleave" "$windows_rounds" \
+  read -r -a wmedians < <(env "${wine_environment[@]}" taskset -c "$cpu" "$bin/interleave" "$windows_rounds" \
     "$wine_path" "$winbin/minimal_c.exe" -- "$wine_path" "$winbin/subtypes.exe" | awk '{ printf "%s ", $1 } END { print "" }')
-  wineserver --kill
+  env "${wine_environment[@]}" wineserver --kill
   windows_table="| program, under Wine | median wall time | vs minimal C program | size |
 |---|---:|---:|---:|
 $(awk -v m="${wmedians[0]}" -v s="$(stat -c %s "$winbin/minimal_c.exe")" 'BEGIN { printf "| minimal C program, same toolchain | %.1f ms | 1.00x | %s |", m / 1000, s }')
 $(awk -v m="${wmedians[1]}" -v b="${wmedians[0]}" -v s="$(stat -c %s "$winbin/subtypes.exe")" 'BEGIN { printf "| subtypes.exe | %.1f ms | %.3fx | %s |", m / 1000, m / b, s }')"
 fi
 
+processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 {
+  echo "# Cost of a run: latest figures"
+  echo
+  echo "Made by \`bench/run.sh $rounds\` on $(date -u +%Y-%m-%d), on a machine of $(nproc) processors (${processor:-unknown model})."
+  echo
   echo "Linux $(uname -m), $rounds interleaved runs each on one processor; instructions and calls with an empty environment."
   echo
   echo "$table"
@@ -122,4 +133,4 @@ fi
     echo
     echo "$windows_table"
   fi
-} | tee build/bench/results.md
+} | tee bench/results.md

@@ -34,14 +34,18 @@ clang-tidy --quiet -p build/windows-x86 "${windows_args[@]}" "${windows_units[@]
   2> >(grep -v 'warnings generated' >&2)
 
 echo "== cppcheck"
-# Raw loops that build a vector read more plainly here than std::transform.
+cppcheck_options=(
+  --std=c++20 --library=googletest
+  --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1
+  --quiet -j "$jobs" -i/usr/src/googletest
+  # cppcheck is given no system headers to read, so that it reports only on
+  # the project's code: it is not to say that it did not find them.
+  --suppress=missingIncludeSystem
+)
 for preset in native windows-x86; do
   library=posix
   [[ $preset == windows-* ]] && library=windows
-  cppcheck --project="build/$preset/compile_commands.json" --std=c++20 \
-    --library=googletest --library="$library" \
-    --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1 \
-    --suppress=missingIncludeSystem --suppress=useStlAlgorithm \
-    -i/usr/src/googletest -i"build/$preset" --quiet -j "$jobs"
+  cppcheck --project="build/$preset/compile_commands.json" --library="$library" \
+    -i"build/$preset" "${cppcheck_options[@]}"
 done
 echo "== static checks passed"

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #ifdef PLAIN_INTEGERS
-using target = std::int32_t;
-using source = std::int32_t;
+using widetype = std::int32_t;
+using narrowtype = std::int32_t;
 #else
-using target = numbertype;
-using source = indextype;
+using widetype = numbertype;
+using narrowtype = indextype;
 #endif
 
-extern "C" void store(target* to, const source* from) { *to = *from; }
+extern "C" void store(widetype* to, const narrowtype* from) { *to = *from; }

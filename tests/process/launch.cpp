@@ -54,6 +54,7 @@ class folder {
   [[nodiscard]] std::vector<fs::path> entries() const {
     std::vector<fs::path> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
+      // cppcheck-suppress useStlAlgorithm ; plainer than std::transform over an iterator pair
       names.push_back(entry.path().filename());
     }
     return names;

@@ -102,6 +102,7 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) {
+    // cppcheck-suppress useStlAlgorithm ; plainer than std::transform with a lambda
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);

@@ -1,26 +1,27 @@
 # cmake -DSOURCE=<dir> -DBUILD=<dir> -DWORK=<dir> -DGENERATOR=<generator> -DPROGRAM=<file>
-#       [-DSETTINGS=<variable=value;...>] -P CheckReproducible.cmake
+#       [-DSETTINGS=<variable=value;...>] -P reproducible.cmake
 #
 # Builds the program a second time, and nothing else, from a copy of the
 # sources in another folder (so that every path differs, even in length),
 # configured with SETTINGS, and fails unless it comes out byte for byte the
 # same as PROGRAM, the program of the build tree BUILD, both as built and as
-# installed (stripped) by the component `program`.
-cmake_minimum_required(VERSION 3.25)
+# installed (stripped) by the component `program`, the two installs a
+# second apart. The copy holds the whole source tree but for what is no
+# source: entries whose names start with a dot (version control) and the
+# folders that hold build trees.
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+
 set(copy "${WORK}/elsewhere/sources")
 set(build "${copy}/build")
 file(REMOVE_RECURSE "${WORK}")
-foreach(entry IN ITEMS CMakeLists.txt LICENSE README.md cmake packaging src)
-  file(COPY "${SOURCE}/${entry}" DESTINATION "${copy}")
-endforeach()
-
-# Runs a command and fails, showing what it printed, unless it succeeds.
-function(run_or_fail what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot ${what}:\n${log}")
+file(MAKE_DIRECTORY "${copy}")
+file(GLOB entries RELATIVE "${SOURCE}" "${SOURCE}/*")
+foreach(entry IN LISTS entries)
+  file(GLOB build_trees "${SOURCE}/${entry}/CMakeCache.txt" "${SOURCE}/${entry}/*/CMakeCache.txt")
+  if(NOT entry MATCHES "^\\." AND NOT build_trees)
+    file(COPY "${SOURCE}/${entry}" DESTINATION "${copy}")
   endif()
-endfunction()
+endforeach()
 
 set(definitions -DSUBTYPES_BUILD_TESTS=OFF)
 foreach(setting IN LISTS SETTINGS)
@@ -29,18 +30,22 @@ endforeach()
 get_filename_component(name "${PROGRAM}" NAME)
 get_filename_component(target "${PROGRAM}" NAME_WE)
 run_or_fail("configure the second build"
-  "${CMAKE_COMMAND}" -S "${copy}" -B "${build}" -G "${GENERATOR}" ${definitions})
-run_or_fail("build the second build" "${CMAKE_COMMAND}" --build "${build}" --target "${target}")
+  COMMAND "${CMAKE_COMMAND}" -S "${copy}" -B "${build}" -G "${GENERATOR}" ${definitions})
+run_or_fail("build the second build"
+  COMMAND "${CMAKE_COMMAND}" --build "${build}" --target "${target}")
 
 # Both installed, a second apart, so that anything stamped with the current
 # time differs.
-run_or_fail("install the first build"
-  "${CMAKE_COMMAND}" --install "${BUILD}" --component program --strip
-  --prefix "${WORK}/installed/first")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
-run_or_fail("install the second build"
-  "${CMAKE_COMMAND}" --install "${build}" --component program --strip
-  --prefix "${WORK}/installed/second")
+foreach(tree IN ITEMS first second)
+  if(tree STREQUAL "second")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
+    set(from "${build}")
+  else()
+    set(from "${BUILD}")
+  endif()
+  run_or_fail("install the ${tree} build" COMMAND "${CMAKE_COMMAND}" --install "${from}"
+    --component program --strip --prefix "${WORK}/installed/${tree}")
+endforeach()
 
 # what, first, second: each file of the first build beside its twin.
 set(pairs "${name}" "${PROGRAM}" "${build}/bin/${name}")
@@ -57,15 +62,14 @@ set(report)
 while(pairs)
   list(POP_FRONT pairs what first second)
   file(SHA256 "${first}" first_sum)
+  set(second_sum "(missing)")
   if(EXISTS "${second}")
     file(SHA256 "${second}" second_sum)
-  else()
-    set(second_sum "(missing)")
   endif()
   if(NOT first_sum STREQUAL second_sum)
-    message(FATAL_ERROR "two builds of ${what} differ:\n"
-                        "  ${first_sum}  ${first}\n  ${second_sum}  ${second}")
+    problem("two builds of ${what} differ:\n    ${first_sum}  ${first}\n    ${second_sum}  ${second}")
   endif()
   string(APPEND report "\n  ${first_sum}  ${what}")
 endwhile()
+fail_on_problems("the second build is not the same:")
 message(STATUS "the same from both source folders:${report}")

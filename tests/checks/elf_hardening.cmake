@@ -1,27 +1,26 @@
-# cmake -DREADELF=<readelf> -DIMAGE=<program> -DSTATIC=ON|OFF
-#       -P CheckElfHardening.cmake
+# cmake -DREADELF=<readelf> -DIMAGE=<program> -DSTATIC=ON|OFF -P elf_hardening.cmake
 #
 # Fails unless the Linux program IMAGE keeps the protections its link gives
-# it: a position-independent image (randomised address), a non-executable
-# stack, and full RELRO (relocations read-only, all bound before main). With
-# STATIC, it must also load nothing at start-up: no dynamic loader and no
-# shared library at all.
-cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND "${READELF}" --file-header --program-headers --dynamic --wide "${IMAGE}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_VARIABLE headers)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${READELF} ${IMAGE} failed:\n${headers}")
-endif()
+# it, read from its ELF headers:
+#   - PIE: a position-independent executable, loaded at a random address;
+#   - NX stack: the stack segment is read-write, never executable;
+#   - full RELRO: a RELRO segment, and every symbol bound before main
+#     (BIND_NOW), so that the relocation tables are then read-only.
+# With STATIC, it must also load nothing at start-up: no dynamic loader
+# (INTERP) and no shared library (NEEDED).
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
-set(problems)
+run_or_fail("read the headers of ${IMAGE}" OUTPUT headers
+  COMMAND "${READELF}" --file-header --program-headers --dynamic --wide "${IMAGE}")
+
 function(require pattern what)
   if(NOT headers MATCHES "${pattern}")
-    set(problems ${problems} "${what}" PARENT_SCOPE)
+    problem("${what}")
   endif()
 endfunction()
 function(forbid pattern what)
   if(headers MATCHES "${pattern}")
-    set(problems ${problems} "${what}" PARENT_SCOPE)
+    problem("${what}")
   endif()
 endfunction()
 
@@ -35,10 +34,7 @@ if(STATIC)
   forbid("\\(NEEDED\\)" "needs shared libraries")
 endif()
 
-if(problems)
-  list(JOIN problems "\n  " problems)
-  message(FATAL_ERROR "${IMAGE}:\n  ${problems}\n\n${headers}")
-endif()
+fail_on_problems("${IMAGE}:" "\n${headers}")
 if(STATIC)
   message(STATUS "${IMAGE}: static PIE, NX stack, full RELRO, no loader, no shared library")
 else()

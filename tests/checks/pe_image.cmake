@@ -1,16 +1,16 @@
 # cmake -DOBJDUMP=<objdump> -DNM=<nm> -DCOMPILER=<c++> -DCRT=<import library>
-#       -DMAJOR=<n> -DMINOR=<n> -DNAME=<name> -DIMAGE=<exe> -DWORK=<dir>
-#       [-DMISSING=<function;...>] -P CheckPeImage.cmake
+#       -DVERSION=<major.minor> -DWINNT=<_WIN32_WINNT value> -DNAME=<name>
+#       -DIMAGE=<exe> -DWORK=<dir> [-DMISSING=<function;...>] -P pe_image.cmake
 #
 # Fails unless IMAGE is a 32-bit x86 Windows console program that starts on
 # a bare installation of every Windows it claims, from the oldest, NAME
-# (version MAJOR.MINOR), on. It must:
+# (version VERSION, _WIN32_WINNT value WINNT), on. It must:
 #   - import only DLLs every Windows installation has (KERNEL32.dll and
 #     msvcrt.dll), so that it needs nothing else installed, and nothing
 #     from the newer C runtimes (ucrtbase, api-ms-win-*, vcruntime);
 #   - keep address-space randomisation and data-execution prevention;
 #   - ask for no newer Windows than NAME: the OS and subsystem versions in
-#     its header are no higher than MAJOR.MINOR;
+#     its header are no higher than VERSION;
 #   - import only what NAME has, judged from the file itself, since Wine
 #     runs images that such a Windows refuses: every function from
 #     KERNEL32.dll is one the toolchain's Windows headers declare for that
@@ -19,21 +19,17 @@
 #     lists it.
 # With MISSING, exactly those functions must be found missing instead, and
 # nothing else be wrong: the control that proves the check can fail.
-cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND "${OBJDUMP}" -p "${IMAGE}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE headers ERROR_VARIABLE headers)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} -p ${IMAGE} failed:\n${headers}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
-set(problems)
+run_or_fail("read the headers of ${IMAGE}" OUTPUT headers COMMAND "${OBJDUMP}" -p "${IMAGE}")
+
 foreach(required IN ITEMS
     "file format pei-i386"
     "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)"
     "[ \t]DYNAMIC_BASE\n"
     "[ \t]NX_COMPAT\n")
   if(NOT headers MATCHES "${required}")
-    list(APPEND problems "lacks `${required}`")
+    problem("lacks `${required}`")
   endif()
 endforeach()
 
@@ -43,19 +39,17 @@ list(TRANSFORM imports TOLOWER)
 list(SORT imports)
 list(REMOVE_DUPLICATES imports)
 if(NOT imports STREQUAL "kernel32.dll;msvcrt.dll")
-  list(APPEND problems "imports ${imports}, not exactly KERNEL32.dll and msvcrt.dll")
+  problem("imports ${imports}, not exactly KERNEL32.dll and msvcrt.dll")
 endif()
 
-math(EXPR oldest "${MAJOR} * 100 + ${MINOR}")
 foreach(kind IN ITEMS OSystem Subsystem)
   if(NOT headers MATCHES "Major${kind}Version[ \t]+([0-9]+)\n[^\n]*Minor${kind}Version[ \t]+([0-9]+)")
-    list(APPEND problems "no ${kind} version in the header")
+    problem("no ${kind} version in the header")
     continue()
   endif()
-  math(EXPR version "${CMAKE_MATCH_1} * 100 + ${CMAKE_MATCH_2}")
-  if(version GREATER oldest)
-    list(APPEND problems
-      "${kind} version ${CMAKE_MATCH_1}.${CMAKE_MATCH_2} is newer than ${NAME} (${MAJOR}.${MINOR})")
+  set(version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+  if(version VERSION_GREATER VERSION)
+    problem("${kind} version ${version} is newer than ${NAME} (${VERSION})")
   endif()
 endforeach()
 
@@ -82,7 +76,6 @@ if(NOT kernel32 OR NOT msvcrt)
 endif()
 
 # KERNEL32: what the headers leave undeclared for the oldest Windows.
-math(EXPR winnt "(${MAJOR} << 8) | ${MINOR}" OUTPUT_FORMAT HEXADECIMAL)
 set(probe "#include <windows.h>\n\nstatic const void* const imported[] = {\n")
 foreach(function IN LISTS kernel32)
   string(APPEND probe "    reinterpret_cast<const void*>(&${function}),\n")
@@ -92,7 +85,7 @@ file(WRITE "${WORK}/kernel32_imports.cpp" "${probe}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C
           "${COMPILER}" -fsyntax-only -fmax-errors=0 -Wno-unused-variable
-          "-D_WIN32_WINNT=${winnt}" "-DWINVER=${winnt}" "${WORK}/kernel32_imports.cpp"
+          "-D_WIN32_WINNT=${WINNT}" "-DWINVER=${WINNT}" "${WORK}/kernel32_imports.cpp"
   RESULT_VARIABLE status OUTPUT_VARIABLE diagnostic ERROR_VARIABLE diagnostic)
 string(REGEX MATCHALL "'[A-Za-z0-9_]+' was not declared" undeclared "${diagnostic}")
 list(TRANSFORM undeclared REPLACE "'([A-Za-z0-9_]+)'.*" "\\1")
@@ -105,12 +98,11 @@ endif()
 set(missing ${undeclared})
 
 # msvcrt: what the oldest Windows' C runtime does not export.
-execute_process(COMMAND "${NM}" --defined-only "${CRT}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE symbols ERROR_VARIABLE symbols)
+run_or_fail("read the exports of ${CRT}" OUTPUT symbols COMMAND "${NM}" --defined-only "${CRT}")
 string(REGEX MATCHALL " I __imp__[^\n]+" exported "${symbols}")
 list(TRANSFORM exported REPLACE "^ I __imp__" "")
-if(NOT status EQUAL 0 OR NOT exported)
-  message(FATAL_ERROR "cannot read the exports of ${CRT}:\n${symbols}")
+if(NOT exported)
+  message(FATAL_ERROR "no exports read from ${CRT}:\n${symbols}")
 endif()
 foreach(function IN LISTS msvcrt)
   if(NOT function IN_LIST exported)
@@ -123,23 +115,19 @@ list(LENGTH msvcrt msvcrt_count)
 set(summary "${kernel32_count} functions from KERNEL32.dll, ${msvcrt_count} from msvcrt.dll")
 foreach(function IN LISTS missing)
   if(NOT function IN_LIST MISSING)
-    list(APPEND problems "imports ${function}, which ${NAME} lacks")
+    problem("imports ${function}, which ${NAME} lacks")
   endif()
 endforeach()
 foreach(function IN LISTS MISSING)
   if(NOT function IN_LIST missing)
-    list(APPEND problems "the check did not find ${function} missing from ${NAME}, as it should")
+    problem("the check did not find ${function} missing from ${NAME}, as it should")
   endif()
 endforeach()
-if(problems)
-  list(JOIN problems "\n  " problems)
-  message(FATAL_ERROR "${IMAGE} is not fit to ship for ${NAME} and later:\n  ${problems}\n\n"
-                      "${headers}")
-endif()
+fail_on_problems("${IMAGE} is not fit to ship for ${NAME} and later:" "\n${headers}")
 if(MISSING)
   message(STATUS "${IMAGE}: ${summary}; refused as it should be, as ${NAME} lacks ${MISSING}")
 else()
   message(STATUS "${IMAGE}: PE32 console program for i386 importing ${imports}, with "
-                 "DYNAMIC_BASE and NX_COMPAT; starts on ${NAME} (${MAJOR}.${MINOR}) and later: "
+                 "DYNAMIC_BASE and NX_COMPAT; starts on ${NAME} (${VERSION}) and later: "
                  "${summary}, all present there")
 endif()

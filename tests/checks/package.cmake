@@ -1,22 +1,25 @@
 # cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DNM=<nm>
 #       [-DROOT=ON] [-DWINE=<command>] [-DLINTIAN=<lintian> [-DLINTIAN_KNOWN=<tag;...>]]
-#       -P CheckPackage.cmake
+#       -P package.cmake
 #
 # Takes a release package as a user would: unpacks it into an empty folder
 # (a .deb with dpkg-deb, anything else as an archive), checks that it holds
 # exactly FILES (paths relative to that folder) and that the program at
-# PROGRAM is stripped, and runs that program in an empty working folder: it
-# must end with status 0 and write nothing. The program runs
+# PROGRAM is stripped, and runs that program in an empty working folder,
+# with arguments and with the package itself as its standard input: it must
+# end with status 0, write nothing and leave its folder empty. The program
+# runs
 #   - with ROOT, as the root of the unpacked tree (chroot): a static program
 #     needs nothing else;
 #   - with WINE, under Wine in a Wine prefix made for this run alone;
 #   - otherwise, directly.
 # With LINTIAN, the package must also pass lintian with no error and no
-# warning but the LINTIAN_KNOWN ones, which the README explains.
-cmake_minimum_required(VERSION 3.25)
+# warning but the LINTIAN_KNOWN ones, each of which the case explains.
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+
 if(NOT EXISTS "${PACKAGE}")
   message(FATAL_ERROR "there is no package ${PACKAGE}: make it first (the package step of the "
-                      "workflow, or cpack in the build tree)")
+                      "workflow, or `cpack --preset <preset>` once the build is there)")
 endif()
 
 set(tree "${WORK}/unpacked")
@@ -24,14 +27,10 @@ set(run_folder "${WORK}/run")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${tree}" "${run_folder}")
 if(PACKAGE MATCHES "\\.deb$")
-  execute_process(COMMAND dpkg-deb -x "${PACKAGE}" "${tree}" RESULT_VARIABLE status
-    ERROR_VARIABLE log)
+  run_or_fail("unpack ${PACKAGE}" COMMAND dpkg-deb -x "${PACKAGE}" "${tree}")
 else()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${PACKAGE}" WORKING_DIRECTORY "${tree}"
-    RESULT_VARIABLE status ERROR_VARIABLE log)
-endif()
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cannot unpack ${PACKAGE}:\n${log}")
+  run_or_fail("unpack ${PACKAGE}" WORKING_DIRECTORY "${tree}"
+    COMMAND "${CMAKE_COMMAND}" -E tar xf "${PACKAGE}")
 endif()
 
 file(GLOB_RECURSE held RELATIVE "${tree}" "${tree}/*")
@@ -56,13 +55,9 @@ if(ROOT)
     set(command unshare --map-root-user "--root=${tree}" "/${PROGRAM}")
   endif()
 elseif(WINE)
-  # Wine's messages on making the prefix go to a file, not a pipe, which the
-  # wineserver it starts would keep open a while after it ends.
-  execute_process(COMMAND ${WINE} wineboot --init RESULT_VARIABLE status
-    OUTPUT_FILE "${WORK}/wineboot.log" ERROR_FILE "${WORK}/wineboot.log")
+  run_windows_program(status log WORKING_DIRECTORY "${WORK}" COMMAND ${WINE} wineboot --init)
   if(NOT status EQUAL 0)
-    file(READ "${WORK}/wineboot.log" log)
-    message(FATAL_ERROR "cannot create a Wine prefix:\n${log}")
+    message(FATAL_ERROR "cannot create a Wine prefix (status ${status}):\n${log}")
   endif()
   set(command ${WINE} "${tree}/${PROGRAM}")
 else()
@@ -83,12 +78,8 @@ if(LINTIAN)
     list(JOIN LINTIAN_KNOWN "," known)
     set(suppress --suppress-tags "${known}")
   endif()
-  execute_process(
-    COMMAND "${LINTIAN}" --fail-on error,warning ${suppress} "${PACKAGE}"
-    RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "lintian finds fault with ${PACKAGE}:\n${log}")
-  endif()
+  run_or_fail("pass lintian with no error and no warning" OUTPUT log
+    COMMAND "${LINTIAN}" --fail-on error,warning ${suppress} "${PACKAGE}")
   message(STATUS "lintian: no error, and no warning beyond `${known}`\n${log}")
 endif()
 

@@ -1,0 +1,44 @@
+# The oldest Windows the program runs on, Windows XP (5.1), defined here and
+# nowhere else, and subtypes::oldest_windows, which builds a Windows program
+# for it: its header names that version as the OS and subsystem version it
+# needs, and the Windows headers declare only what that Windows has
+# (_WIN32_WINNT, WINVER). XP is the oldest Windows that MinGW-w64 targets.
+#
+# pe_image_case(<name> <target> [MISSING <function>...])
+#   Registers the test <name>: the Windows program <target> is fit to ship
+#   for the oldest Windows and every later one (tests/checks/pe_image.cmake,
+#   which says what that takes). With MISSING, <target> is a control that
+#   must be refused for exactly those functions.
+set(SUBTYPES_OLDEST_WINDOWS_VERSION 5.1)
+set(SUBTYPES_OLDEST_WINDOWS_NAME "Windows XP")
+# The C runtime that Windows XP ships as its msvcrt.dll is version 7.0.
+set(SUBTYPES_OLDEST_WINDOWS_CRT libmsvcr70.a)
+
+string(REPLACE "." ";" version "${SUBTYPES_OLDEST_WINDOWS_VERSION}")
+list(GET version 0 major)
+list(GET version 1 minor)
+math(EXPR SUBTYPES_OLDEST_WINDOWS_WINNT "(${major} << 8) | ${minor}" OUTPUT_FORMAT HEXADECIMAL)
+
+add_library(subtypes_oldest_windows INTERFACE)
+add_library(subtypes::oldest_windows ALIAS subtypes_oldest_windows)
+if(WIN32)
+  target_compile_definitions(subtypes_oldest_windows INTERFACE
+    _WIN32_WINNT=${SUBTYPES_OLDEST_WINDOWS_WINNT} WINVER=${SUBTYPES_OLDEST_WINDOWS_WINNT})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(subtypes_oldest_windows INTERFACE
+      "LINKER:--major-os-version,${major},--minor-os-version,${minor}"
+      "LINKER:--major-subsystem-version,${major},--minor-subsystem-version,${minor}")
+  endif()
+endif()
+
+function(pe_image_case name target)
+  cmake_parse_arguments(PARSE_ARGV 2 case "" "" "MISSING")
+  find_library(SUBTYPES_OLDEST_CRT NAMES ${SUBTYPES_OLDEST_WINDOWS_CRT} REQUIRED)
+  add_test(NAME ${name}
+    COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DNM=${CMAKE_NM}"
+      "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DCRT=${SUBTYPES_OLDEST_CRT}"
+      "-DVERSION=${SUBTYPES_OLDEST_WINDOWS_VERSION}" "-DWINNT=${SUBTYPES_OLDEST_WINDOWS_WINNT}"
+      "-DNAME=${SUBTYPES_OLDEST_WINDOWS_NAME}" "-DIMAGE=$<TARGET_FILE:${target}>"
+      "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/pe_image/${target}" "-DMISSING=${case_MISSING}"
+      -P "${PROJECT_SOURCE_DIR}/tests/checks/pe_image.cmake")
+endfunction()

@@ -1,0 +1,69 @@
+# What every check script does, included by each of them:
+#
+# run_or_fail(<what> [OUTPUT <variable>] [WORKING_DIRECTORY <dir>] [INPUT_FILE <file>]
+#             COMMAND <command>...)
+#   Runs the command and fails, naming <what> and showing all it printed,
+#   unless it ends with status 0. With OUTPUT, puts what it printed (standard
+#   output and error together) in <variable>.
+#
+# run_windows_program(<status variable> <output variable> [WORKING_DIRECTORY <dir>]
+#                     COMMAND <command>...)
+#   Runs a program under Wine and puts its status and its output, stripped,
+#   in the two variables. The output goes through a file, not a pipe: the
+#   first program run in a Wine prefix starts its wineserver, which keeps
+#   what it inherited open a while after the program ends, and a pipe would
+#   stay open with it.
+#
+# problem(<text>)
+#   Notes one thing wrong, and goes on checking.
+# fail_on_problems(<heading> [<details>])
+#   Fails naming every problem noted, under <heading> and followed by
+#   <details>, if there is any.
+cmake_minimum_required(VERSION 3.25)
+
+function(run_or_fail what)
+  cmake_parse_arguments(PARSE_ARGV 1 run "" "OUTPUT;WORKING_DIRECTORY;INPUT_FILE" "COMMAND")
+  set(options)
+  if(run_WORKING_DIRECTORY)
+    list(APPEND options WORKING_DIRECTORY "${run_WORKING_DIRECTORY}")
+  endif()
+  if(run_INPUT_FILE)
+    list(APPEND options INPUT_FILE "${run_INPUT_FILE}")
+  endif()
+  execute_process(COMMAND ${run_COMMAND} ${options}
+    RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot ${what} (status ${status}):\n${log}")
+  endif()
+  if(run_OUTPUT)
+    set(${run_OUTPUT} "${log}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(run_windows_program status_variable output_variable)
+  cmake_parse_arguments(PARSE_ARGV 2 run "" "WORKING_DIRECTORY" "COMMAND")
+  if(NOT run_WORKING_DIRECTORY)
+    set(run_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  string(RANDOM LENGTH 12 serial)
+  set(file "${run_WORKING_DIRECTORY}/.output-${serial}")
+  execute_process(COMMAND ${run_COMMAND} WORKING_DIRECTORY "${run_WORKING_DIRECTORY}"
+    RESULT_VARIABLE status OUTPUT_FILE "${file}" ERROR_FILE "${file}")
+  file(READ "${file}" output)
+  file(REMOVE "${file}")
+  string(STRIP "${output}" output)
+  set(${status_variable} "${status}" PARENT_SCOPE)
+  set(${output_variable} "${output}" PARENT_SCOPE)
+endfunction()
+
+function(problem text)
+  set_property(GLOBAL APPEND PROPERTY check_problems "${text}")
+endfunction()
+
+function(fail_on_problems heading)
+  get_property(problems GLOBAL PROPERTY check_problems)
+  if(problems)
+    list(JOIN problems "\n  " problems)
+    message(FATAL_ERROR "${heading}\n  ${problems}\n${ARGN}")
+  endif()
+endfunction()
