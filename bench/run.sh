@@ -119,7 +119,7 @@ processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 {
   echo "# Cost of a run: latest figures"
   echo
-  echo "Made by \`bench/run.sh $rounds\` on $(date -u +%Y-%m-%d), on a machine of $(nproc) processors (${processor:-unknown model})."
+  echo "Made by \`bench/run.sh $rounds\` on $(date -u +%Y-%m-%d), on a machine of $(nproc --all) processors (${processor:-unknown model})."
   echo
   echo "Linux $(uname -m), $rounds interleaved runs each on one processor; instructions and calls with an empty environment."
   echo
