@@ -11,6 +11,10 @@
 #            copyright file, the changelog and the README; the .tar.gz under
 #            one folder named as the file, the .deb under /usr.
 #
+# Beside them, SHA256SUMS lists every package with its checksum
+# (cmake/cpack/checksums.cmake). How every package comes out byte for byte
+# the same from every build is cmake/Reproducible.cmake's.
+#
 # The program is stripped. The texts shipped on Linux are what Debian asks
 # for: the manual page, the changelog and the README compressed without a
 # name or a time stamp inside. The sources of the manual page and the
@@ -24,6 +28,9 @@
 #   (tests/checks/package.cmake): with ROOT as the root of the unpacked tree,
 #   with WINE in a Wine prefix of its own. With LINTIAN, lintian must find
 #   no error and no warning but the KNOWN ones.
+# checksums_case(<name>)
+#   Registers the test <name>, labelled `package`: SHA256SUMS lists every
+#   package exactly once, with its right checksum (tests/checks/checksums.cmake).
 set(SUBTYPES_PACKAGE_CONTACT "the subtypes authors <authors@subtypes.invalid>" CACHE STRING
   "Who the packages name as their maintainer, as 'Name <address>'")
 
@@ -98,6 +105,7 @@ admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
 nothing, writes nothing and always exits with status 0.")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
+list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack/checksums.cmake")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
@@ -110,6 +118,7 @@ function(package_case kind program)
   set(files ${case_FILES})
   if(kind STREQUAL "deb")
     set(package "${CPACK_DEBIAN_FILE_NAME}")
+    set(top)
   else()
     set(extension .zip)
     if(kind STREQUAL "tgz")
@@ -130,8 +139,15 @@ function(package_case kind program)
   endif()
   add_test(NAME package.${kind}
     COMMAND "${CMAKE_COMMAND}" "-DPACKAGE=${CPACK_PACKAGE_DIRECTORY}/${package}"
-      "-DWORK=${work}" "-DFILES=${files}" "-DPROGRAM=${program}" "-DNM=${CMAKE_NM}"
+      "-DWORK=${work}" "-DFILES=${files}" "-DPROGRAM=${program}" "-DNM=${CMAKE_NM}" "-DTOP=${top}"
       "-DROOT=${case_ROOT}" "-DWINE=${wine}" "-DLINTIAN=${lintian}" "-DLINTIAN_KNOWN=${case_KNOWN}"
       -P "${PROJECT_SOURCE_DIR}/tests/checks/package.cmake")
   set_tests_properties(package.${kind} PROPERTIES LABELS package)
+endfunction()
+
+function(checksums_case name)
+  add_test(NAME ${name}
+    COMMAND "${CMAKE_COMMAND}" "-DPACKAGES=${CPACK_PACKAGE_DIRECTORY}"
+      -P "${PROJECT_SOURCE_DIR}/tests/checks/checksums.cmake")
+  set_tests_properties(${name} PROPERTIES LABELS package)
 endfunction()

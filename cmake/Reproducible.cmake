@@ -1,50 +1,109 @@
-# Reproducible builds: the same sources give the same programs, byte for
-# byte, wherever they lie and whenever they are built. This module owns every
-# path and every time stamp that the build writes into what it makes.
+# Reproducible builds: the same sources give the same programs and the same
+# packages, byte for byte, wherever they lie and whenever, by whomever and
+# under whatever umask, locale or time zone they are built. This module owns
+# every path and every time stamp that the build writes into what it makes.
 #
 #   - Paths are written relative to the source and build folders
 #     (-ffile-prefix-map), for every target.
-#   - The one time stamp that a tool writes into a program, the link time in
-#     a Windows image's header, is SUBTYPES_SOURCE_DATE_EPOCH: the
-#     environment's SOURCE_DATE_EPOCH when the build was first configured,
-#     or, when that was not set, none at all (0).
-#   - Stripping rewrites a Windows image's header and would stamp it with
-#     the current time, so every install gives strip the same time stamp.
+#   - Every time stamp is SUBTYPES_SOURCE_DATE_EPOCH, in seconds since 1970:
+#     when that is empty, as it is by default, the environment's
+#     SOURCE_DATE_EPOCH when the build is configured, or else the date of
+#     the latest entry of packaging/changelog.in, as Debian derives it for
+#     its own packages. It is
+#       - the link time in a Windows image's header (the linker takes it
+#         from its environment), and again when strip rewrites that header
+#         at install;
+#       - the time of every entry in every package, of each gzip header and
+#         of the .deb's members: CPack reads it from its environment, which
+#         its project configuration file sets for every generator, with the
+#         time zone UTC, since a ZIP records local times.
+#   - What CPack leaves to the machine that packages (the order of the
+#     entries, the modes of the .deb's outer members) is settled by making
+#     each package again with the tool made for its format
+#     (cmake/cpack/reproducible_archives.cmake, which says how).
 #
 # reproducible_case(<name> <target>)
 #   Registers the test <name>: a second build of <target> from a copy of the
 #   sources in another folder gives the same bytes, as built and as
 #   installed (tests/checks/reproducible.cmake).
-set(SUBTYPES_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}" CACHE STRING
-  "Seconds since 1970 to stamp the Windows programs with (default: the environment's SOURCE_DATE_EPOCH, else none)")
+# reproducible_packages_case(<name>)
+#   Registers the test <name>, labelled `package`: a second build from a
+#   copy of the sources, made and packaged under another clock, umask,
+#   locale, time zone and directory order, gives the same packages and the
+#   same checksum list (tests/checks/reproducible_packages.cmake).
+set(SUBTYPES_SOURCE_DATE_EPOCH "" CACHE STRING
+  "Seconds since 1970 for every time stamp the build writes (empty: the environment's SOURCE_DATE_EPOCH, else the changelog's latest date)")
+
+# The time of the latest entry of a Debian changelog, in seconds since 1970,
+# from its trailer line: " -- Name <address>  Sun, 20 Dec 2026 00:00:00 +0000".
+function(subtypes_changelog_epoch variable changelog)
+  file(STRINGS "${changelog}" trailers REGEX "^ -- .*  ")
+  list(GET trailers 0 trailer)
+  if(NOT trailer MATCHES
+      "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([-+])([0-9][0-9])([0-9][0-9])$")
+    message(FATAL_ERROR "${changelog}: the latest entry has no date: ${trailer}")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  set(year ${CMAKE_MATCH_3})
+  math(EXPR seconds "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+  math(EXPR offset "${CMAKE_MATCH_7}(${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60)")
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months "${CMAKE_MATCH_2}" month)
+  math(EXPR month "${month} + 1")
+  # Days since 1970-01-01 of a date of the proleptic Gregorian calendar,
+  # counted in 400-year eras of 146097 days, each starting on 1 March.
+  if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+    math(EXPR month "${month} + 9")
+  else()
+    math(EXPR month "${month} - 3")
+  endif()
+  math(EXPR era "${year} / 400")
+  math(EXPR year_of_era "${year} - ${era} * 400")
+  math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era
+    "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+  math(EXPR epoch "${days} * 86400 + ${seconds} - ${offset}")
+  set(${variable} ${epoch} PARENT_SCOPE)
+endfunction()
+
+set(changelog "${PROJECT_SOURCE_DIR}/packaging/changelog.in")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${changelog}")
+if(NOT SUBTYPES_SOURCE_DATE_EPOCH STREQUAL "")
+  set(SUBTYPES_EPOCH "${SUBTYPES_SOURCE_DATE_EPOCH}")
+elseif(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(SUBTYPES_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  subtypes_changelog_epoch(SUBTYPES_EPOCH "${changelog}")
+endif()
+if(NOT SUBTYPES_EPOCH MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "the time stamp `${SUBTYPES_EPOCH}` is not a number of seconds since 1970")
+endif()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
   if(WIN32)
-    if(SUBTYPES_SOURCE_DATE_EPOCH STREQUAL "")
-      add_link_options("LINKER:--no-insert-timestamp")
-    else()
-      # The linker takes the time stamp from its environment.
-      set(stamped "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${SUBTYPES_SOURCE_DATE_EPOCH}")
-      set(CMAKE_C_LINKER_LAUNCHER "${stamped}")
-      set(CMAKE_CXX_LINKER_LAUNCHER "${stamped}")
-    endif()
+    set(stamped "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${SUBTYPES_EPOCH}")
+    set(CMAKE_C_LINKER_LAUNCHER "${stamped}")
+    set(CMAKE_CXX_LINKER_LAUNCHER "${stamped}")
   endif()
 endif()
 
-if(WIN32)
-  set(epoch "${SUBTYPES_SOURCE_DATE_EPOCH}")
-  if(epoch STREQUAL "")
-    set(epoch 0)
-  endif()
-  install(CODE "set(ENV{SOURCE_DATE_EPOCH} \"${epoch}\")" ALL_COMPONENTS)
-endif()
+install(CODE "set(ENV{SOURCE_DATE_EPOCH} \"${SUBTYPES_EPOCH}\")" ALL_COMPONENTS)
+
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
+file(WRITE "${CPACK_PROJECT_CONFIG_FILE}"
+  "# Read by CPack for every generator: the time of every entry it writes,\n"
+  "# and the time zone of the local times that a ZIP records.\n"
+  "set(ENV{SOURCE_DATE_EPOCH} \"${SUBTYPES_EPOCH}\")\n"
+  "set(ENV{TZ} UTC0)\n")
+list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack/reproducible_archives.cmake")
 
 function(reproducible_case name target)
   set(settings "CMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}" "CMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
-    "SUBTYPES_STATIC_PIE=${SUBTYPES_STATIC_PIE}"
-    "SUBTYPES_SOURCE_DATE_EPOCH=${SUBTYPES_SOURCE_DATE_EPOCH}")
+    "SUBTYPES_STATIC_PIE=${SUBTYPES_STATIC_PIE}" "SUBTYPES_SOURCE_DATE_EPOCH=${SUBTYPES_EPOCH}")
   if(CMAKE_TOOLCHAIN_FILE)
     list(APPEND settings "CMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
   endif()
@@ -54,4 +113,21 @@ function(reproducible_case name target)
       "-DGENERATOR=${CMAKE_GENERATOR}"
       "-DPROGRAM=$<TARGET_FILE:${target}>" "-DSETTINGS=${settings}"
       -P "${PROJECT_SOURCE_DIR}/tests/checks/reproducible.cmake")
+endfunction()
+
+function(reproducible_packages_case name)
+  set(settings "CMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}" "CMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+    "SUBTYPES_STATIC_PIE=${SUBTYPES_STATIC_PIE}"
+    "SUBTYPES_SOURCE_DATE_EPOCH=${SUBTYPES_SOURCE_DATE_EPOCH}"
+    "SUBTYPES_PACKAGE_CONTACT=${SUBTYPES_PACKAGE_CONTACT}")
+  if(CMAKE_TOOLCHAIN_FILE)
+    list(APPEND settings "CMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+  endif()
+  # The second build sees SOURCE_DATE_EPOCH as this one did when configured.
+  add_test(NAME ${name}
+    COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}"
+      "-DPACKAGES=${CPACK_PACKAGE_DIRECTORY}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/reproducible-packages"
+      "-DGENERATOR=${CMAKE_GENERATOR}" "-DSETTINGS=${settings}" "-DEPOCH=$ENV{SOURCE_DATE_EPOCH}"
+      -P "${PROJECT_SOURCE_DIR}/tests/checks/reproducible_packages.cmake")
+  set_tests_properties(${name} PROPERTIES LABELS package)
 endfunction()

@@ -11,8 +11,8 @@ packages=(
   g++-multilib
   # 32-bit x86 Windows, run under Wine as a 32-bit and as a 64-bit Windows
   g++-mingw-w64-i686-posix wine wine32:i386 wine64
-  # the release packages and their checks
-  lintian
+  # the release packages, made reproducible, and their checks
+  strip-nondeterminism lintian faketime disorderfs
   # the Clang build and the static checks
   clang clang-format clang-tidy cppcheck
 )

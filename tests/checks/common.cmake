@@ -14,6 +14,11 @@
 #   what it inherited open a while after the program ends, and a pipe would
 #   stay open with it.
 #
+# copy_sources(<source folder> <destination>)
+#   Copies the source tree into <destination>, but for what is no source:
+#   entries whose names start with a dot (version control) and the folders
+#   that hold build trees.
+#
 # problem(<text>)
 #   Notes one thing wrong, and goes on checking.
 # fail_on_problems(<heading> [<details>])
@@ -54,6 +59,17 @@ function(run_windows_program status_variable output_variable)
   string(STRIP "${output}" output)
   set(${status_variable} "${status}" PARENT_SCOPE)
   set(${output_variable} "${output}" PARENT_SCOPE)
+endfunction()
+
+function(copy_sources source destination)
+  file(MAKE_DIRECTORY "${destination}")
+  file(GLOB entries RELATIVE "${source}" "${source}/*")
+  foreach(entry IN LISTS entries)
+    file(GLOB build_trees "${source}/${entry}/CMakeCache.txt" "${source}/${entry}/*/CMakeCache.txt")
+    if(NOT entry MATCHES "^\\." AND NOT build_trees)
+      file(COPY "${source}/${entry}" DESTINATION "${destination}")
+    endif()
+  endforeach()
 endfunction()
 
 function(problem text)

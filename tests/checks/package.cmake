@@ -1,10 +1,12 @@
 # cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DNM=<nm>
-#       [-DROOT=ON] [-DWINE=<command>] [-DLINTIAN=<lintian> [-DLINTIAN_KNOWN=<tag;...>]]
-#       -P package.cmake
+#       [-DTOP=<folder>] [-DROOT=ON] [-DWINE=<command>]
+#       [-DLINTIAN=<lintian> [-DLINTIAN_KNOWN=<tag;...>]] -P package.cmake
 #
 # Takes a release package as a user would: unpacks it into an empty folder
 # (a .deb with dpkg-deb, anything else as an archive), checks that it holds
-# exactly FILES (paths relative to that folder) and that the program at
+# exactly FILES (paths relative to that folder), with TOP, that every entry
+# of the archive lies in the one folder TOP (so that unpacking it with
+# --strip-components=1 drops exactly that folder), and that the program at
 # PROGRAM is stripped, and runs that program in an empty working folder,
 # with arguments and with the package itself as its standard input: it must
 # end with status 0, write nothing and leave its folder empty. The program
@@ -31,6 +33,16 @@ if(PACKAGE MATCHES "\\.deb$")
 else()
   run_or_fail("unpack ${PACKAGE}" WORKING_DIRECTORY "${tree}"
     COMMAND "${CMAKE_COMMAND}" -E tar xf "${PACKAGE}")
+endif()
+
+if(TOP)
+  run_or_fail("list ${PACKAGE}" OUTPUT entries COMMAND "${CMAKE_COMMAND}" -E tar tf "${PACKAGE}")
+  string(REGEX REPLACE "\n$" "" entries "${entries}")
+  string(REPLACE "\n" ";" entries "${entries}")
+  list(FILTER entries EXCLUDE REGEX "^${TOP}(/|$)")
+  if(entries)
+    message(FATAL_ERROR "${PACKAGE} holds entries outside its one folder ${TOP}/: ${entries}")
+  endif()
 endif()
 
 file(GLOB_RECURSE held RELATIVE "${tree}" "${tree}/*")

@@ -6,22 +6,13 @@
 # configured with SETTINGS, and fails unless it comes out byte for byte the
 # same as PROGRAM, the program of the build tree BUILD, both as built and as
 # installed (stripped) by the component `program`, the two installs a
-# second apart. The copy holds the whole source tree but for what is no
-# source: entries whose names start with a dot (version control) and the
-# folders that hold build trees.
+# second apart.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 set(copy "${WORK}/elsewhere/sources")
 set(build "${copy}/build")
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${copy}")
-file(GLOB entries RELATIVE "${SOURCE}" "${SOURCE}/*")
-foreach(entry IN LISTS entries)
-  file(GLOB build_trees "${SOURCE}/${entry}/CMakeCache.txt" "${SOURCE}/${entry}/*/CMakeCache.txt")
-  if(NOT entry MATCHES "^\\." AND NOT build_trees)
-    file(COPY "${SOURCE}/${entry}" DESTINATION "${copy}")
-  endif()
-endforeach()
+copy_sources("${SOURCE}" "${copy}")
 
 set(definitions -DSUBTYPES_BUILD_TESTS=OFF)
 foreach(setting IN LISTS SETTINGS)

@@ -1,0 +1,33 @@
+# Run by CPack after it has made its packages (CPACK_POST_BUILD_SCRIPTS).
+#
+# Keeps SHA256SUMS in the packages folder: one line per package, in the
+# format of sha256sum, sorted by name, so that `sha256sum -c SHA256SUMS`
+# checks a download. The packages that CPack has just made replace their
+# old lines; the lines of the other packages still in the folder stay.
+set(list "${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS")
+set(names)
+set(made)
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(name "${package}" NAME)
+  file(SHA256 "${package}" sum)
+  list(APPEND names "${name}")
+  set(line_${name} "${sum}  ${name}")
+  list(APPEND made "${name}")
+endforeach()
+if(EXISTS "${list}")
+  file(STRINGS "${list}" lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-f]+  (.+)$" AND NOT CMAKE_MATCH_1 IN_LIST made
+       AND EXISTS "${CPACK_PACKAGE_DIRECTORY}/${CMAKE_MATCH_1}")
+      list(APPEND names "${CMAKE_MATCH_1}")
+      set(line_${CMAKE_MATCH_1} "${line}")
+    endif()
+  endforeach()
+endif()
+list(SORT names)
+set(content)
+foreach(name IN LISTS names)
+  string(APPEND content "${line_${name}}\n")
+endforeach()
+file(WRITE "${list}" "${content}")
+message(STATUS "Checksums: ${list}")

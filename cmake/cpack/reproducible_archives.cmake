@@ -1,0 +1,51 @@
+# Run by CPack after it has made its packages (CPACK_POST_BUILD_SCRIPTS),
+# with SOURCE_DATE_EPOCH and TZ=UTC0 set by its project configuration file.
+#
+# CPack writes every entry with the right time, owner and mode, but it
+# leaves three things to the machine that packages: the order of the
+# entries in a .tar.gz or a .zip, which is the order in which the file
+# system lists them; the modes of a .deb's outer members (debian-binary,
+# control.tar.gz, data.tar.gz), which come from the umask; and a .zip's
+# DOS times, which are local times. So each package is made again from
+# what it holds, under a fixed umask, by the tool made for its format:
+#   .deb     dpkg-deb, Debian's own packer: entries sorted, every member of
+#            the same mode and owned by root, times from SOURCE_DATE_EPOCH;
+#   .tar.gz  GNU tar, entries sorted by name, owned by root (0/0), every
+#            time SOURCE_DATE_EPOCH, then gzip with no name or time inside;
+#   .zip     strip-nondeterminism, the reproducible-builds tool: entries
+#            sorted, every time SOURCE_DATE_EPOCH.
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT epoch MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set for CPack: `${epoch}`")
+endif()
+
+# Runs the shell command, its words given in pieces, with $1 the package and
+# $2 an empty folder.
+function(remake package)
+  list(JOIN ARGN " " command)
+  execute_process(COMMAND sh -c "umask 022 && ${command}" sh "${package}" "${tree}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot make ${package} reproducible:\n${log}")
+  endif()
+endfunction()
+
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  set(tree "${CPACK_TOPLEVEL_DIRECTORY}/remade")
+  file(REMOVE_RECURSE "${tree}")
+  file(MAKE_DIRECTORY "${tree}")
+  if(package MATCHES "\\.deb$")
+    remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&
+      dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
+  elseif(package MATCHES "\\.tar\\.gz$")
+    remake("${package}" [[mkdir "$2/tree" && tar -xzf "$1" -C "$2/tree" &&
+      tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner]]
+      "--mtime=@${epoch}" [[-C "$2/tree" -cf "$2/package.tar" $(ls "$2/tree") &&
+      gzip -9 --no-name < "$2/package.tar" > "$1"]])
+  elseif(package MATCHES "\\.zip$")
+    remake("${package}" strip-nondeterminism --type zip --timestamp "${epoch}" [["$1"]])
+  else()
+    message(FATAL_ERROR "no way to make ${package} reproducible")
+  endif()
+  file(REMOVE_RECURSE "${tree}")
+endforeach()

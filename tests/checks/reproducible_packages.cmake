@@ -1,0 +1,91 @@
+# cmake -DSOURCE=<dir> -DPACKAGES=<dir> -DWORK=<dir> -DGENERATOR=<generator>
+#       [-DSETTINGS=<variable=value;...>] [-DEPOCH=<SOURCE_DATE_EPOCH>]
+#       -P reproducible_packages.cmake
+#
+# Builds and packages the project a second time, with the tests off, from a
+# copy of the sources in another folder, configured with SETTINGS, and fails
+# unless every file of the packages folder PACKAGES (each package and
+# SHA256SUMS) comes out byte for byte the same, and no other. The second
+# build and its packaging run as the field varies a build to find what it
+# depends on:
+#   - the clock 400 days ahead (faketime);
+#   - directory entries read in another order (disorderfs, a FUSE file
+#     system that shuffles them, over the whole second tree);
+#   - the other umask of 022 and 002;
+#   - another locale, a time zone 14 hours ahead, another home folder;
+#   - one processor's worth of parallel jobs.
+# SOURCE_DATE_EPOCH is EPOCH in both builds, or unset in both.
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+
+set(real "${WORK}/second.real")
+set(mounted "${WORK}/second")
+set(build "${mounted}/build")
+execute_process(COMMAND fusermount -u -z "${mounted}" OUTPUT_QUIET ERROR_QUIET)
+file(REMOVE_RECURSE "${WORK}")
+copy_sources("${SOURCE}" "${real}/sources")
+file(MAKE_DIRECTORY "${mounted}" "${WORK}/home")
+run_or_fail("mount the second tree through disorderfs"
+  COMMAND disorderfs --shuffle-dirents=yes "${real}" "${mounted}")
+
+# Each step of the second build, under every variation; a failure unmounts
+# the tree before it stops the check.
+execute_process(COMMAND sh -c umask OUTPUT_VARIABLE umask OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(other_umask 002)
+if(umask MATCHES "2$" AND NOT umask MATCHES "22$")
+  set(other_umask 022)
+endif()
+set(locale C.UTF-8)
+if("$ENV{LC_ALL}" STREQUAL "C.UTF-8" OR ("$ENV{LC_ALL}" STREQUAL "" AND "$ENV{LANG}" STREQUAL "C.UTF-8"))
+  set(locale POSIX)
+endif()
+set(epoch --unset=SOURCE_DATE_EPOCH)
+if(NOT "${EPOCH}" STREQUAL "")
+  set(epoch "SOURCE_DATE_EPOCH=${EPOCH}")
+endif()
+set(varied "${CMAKE_COMMAND}" -E env ${epoch} "LC_ALL=${locale}" "LANG=${locale}" "TZ=UTC-14"
+  "HOME=${WORK}/home" CMAKE_BUILD_PARALLEL_LEVEL=1
+  sh -c "umask ${other_umask} && exec faketime -f +400d \"$@\"" sh)
+function(second_build what)
+  execute_process(COMMAND ${varied} ${ARGN} WORKING_DIRECTORY "${build}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+  if(NOT status EQUAL 0)
+    execute_process(COMMAND fusermount -u "${mounted}")
+    message(FATAL_ERROR "cannot ${what} (status ${status}):\n${log}")
+  endif()
+endfunction()
+
+set(definitions -DSUBTYPES_BUILD_TESTS=OFF)
+foreach(setting IN LISTS SETTINGS)
+  list(APPEND definitions "-D${setting}")
+endforeach()
+file(MAKE_DIRECTORY "${build}")
+second_build("configure the second build"
+  "${CMAKE_COMMAND}" -S "${mounted}/sources" -B "${build}" -G "${GENERATOR}" ${definitions})
+second_build("build the second build" "${CMAKE_COMMAND}" --build "${build}")
+second_build("package the second build" cpack --config "${build}/CPackConfig.cmake")
+
+file(GLOB first RELATIVE "${PACKAGES}" "${PACKAGES}/*.*" "${PACKAGES}/SHA256SUMS")
+file(GLOB second RELATIVE "${build}/packages" "${build}/packages/*.*" "${build}/packages/SHA256SUMS")
+set(report)
+foreach(name IN LISTS first)
+  file(SHA256 "${PACKAGES}/${name}" first_sum)
+  set(second_sum "(missing)")
+  if(name IN_LIST second)
+    file(SHA256 "${build}/packages/${name}" second_sum)
+  endif()
+  if(NOT first_sum STREQUAL second_sum)
+    problem("${name} differs:\n    ${first_sum}  first build\n    ${second_sum}  second build")
+  endif()
+  string(APPEND report "\n  ${first_sum}  ${name}")
+endforeach()
+foreach(name IN LISTS second)
+  if(NOT name IN_LIST first)
+    problem("only the second build made ${name}")
+  endif()
+endforeach()
+if(NOT first)
+  problem("there are no packages in ${PACKAGES}: make them first (the package step of the workflow)")
+endif()
+execute_process(COMMAND fusermount -u "${mounted}")
+fail_on_problems("the packages of a second build, made under other conditions, are not the same:")
+message(STATUS "the same from both builds:${report}")
