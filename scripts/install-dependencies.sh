@@ -13,8 +13,10 @@ packages=(
   g++-mingw-w64-i686-posix wine wine32:i386 wine64
   # the release packages, made reproducible, and their checks
   strip-nondeterminism lintian faketime disorderfs
-  # the Clang build and the static checks
+  # the Clang builds and the static checks
   clang clang-format clang-tidy cppcheck
+  # every other supported compiler release (the presets gcc-11 and clang-13 to clang-16)
+  g++-11 clang-13 clang-15 clang-16
 )
 
 installed() {

@@ -1,4 +1,5 @@
-# cmake -DOBJDUMP=<objdump> -DNM=<nm> -DCOMPILER=<c++> -DCRT=<import library>
+# cmake -DOBJDUMP=<objdump> -DNM=<nm> -DCOMPILER=<c++> -DCOMPILER_ID=GNU|Clang [-DFLAGS=<flags>]
+#       -DCRT=<import library>
 #       -DVERSION=<major.minor> -DWINNT=<_WIN32_WINNT value> -DNAME=<name>
 #       -DIMAGE=<exe> -DWORK=<dir> [-DMISSING=<function;...>] -P pe_image.cmake
 #
@@ -14,7 +15,8 @@
 #   - import only what NAME has, judged from the file itself, since Wine
 #     runs images that such a Windows refuses: every function from
 #     KERNEL32.dll is one the toolchain's Windows headers declare for that
-#     version (_WIN32_WINNT), and every one from msvcrt.dll is exported by
+#     version (_WIN32_WINNT), read by COMPILER with the build's FLAGS, and
+#     every one from msvcrt.dll is exported by
 #     that Windows' own C runtime, as the toolchain's import library CRT
 #     lists it.
 # With MISSING, exactly those functions must be found missing instead, and
@@ -82,13 +84,23 @@ foreach(function IN LISTS kernel32)
 endforeach()
 string(APPEND probe "};\n")
 file(WRITE "${WORK}/kernel32_imports.cpp" "${probe}")
+separate_arguments(flags UNIX_COMMAND "${FLAGS}")
+# Every error, each one a name the headers leave undeclared, and no guess
+# at what else was meant.
+if(COMPILER_ID STREQUAL "Clang")
+  list(APPEND flags -ferror-limit=0 -fno-spell-checking)
+else()
+  list(APPEND flags -fmax-errors=0)
+endif()
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C
-          "${COMPILER}" -fsyntax-only -fmax-errors=0 -Wno-unused-variable
+          "${COMPILER}" ${flags} -fsyntax-only -Wno-unused-variable
           "-D_WIN32_WINNT=${WINNT}" "-DWINVER=${WINNT}" "${WORK}/kernel32_imports.cpp"
   RESULT_VARIABLE status OUTPUT_VARIABLE diagnostic ERROR_VARIABLE diagnostic)
-string(REGEX MATCHALL "'[A-Za-z0-9_]+' was not declared" undeclared "${diagnostic}")
-list(TRANSFORM undeclared REPLACE "'([A-Za-z0-9_]+)'.*" "\\1")
+# GCC: 'name' was not declared; Clang: use of undeclared identifier 'name'.
+string(REGEX MATCHALL "'[A-Za-z0-9_]+' was not declared|undeclared identifier '[A-Za-z0-9_]+'"
+  undeclared "${diagnostic}")
+list(TRANSFORM undeclared REPLACE ".*'([A-Za-z0-9_]+)'.*" "\\1")
 string(REGEX MATCHALL "error:" errors "${diagnostic}")
 list(LENGTH undeclared undeclared_count)
 list(LENGTH errors error_count)
