@@ -27,7 +27,8 @@
 # subtypes_wine_prefix(<name> <win32|win64> [ALL] [COMMAND <variable>])
 #   Creates the prefix wine/<name> of that architecture with the target
 #   wineprefix-<name> (part of the default build with ALL), and puts in
-#   <variable> the command that runs Wine in it.
+#   <variable> the command that runs Wine in it. Asked again for the same
+#   prefix, it only gives the command.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND NOT CMAKE_HOST_WIN32)
   set(SUBTYPES_WINE ON)
 else()
@@ -49,6 +50,12 @@ function(subtypes_wine_prefix name arch)
   cmake_parse_arguments(PARSE_ARGV 2 prefix "ALL" "COMMAND" "")
   set(dir "${PROJECT_BINARY_DIR}/wine/${name}")
   subtypes_wine_command(wine "${dir}" ${arch})
+  if(prefix_COMMAND)
+    set(${prefix_COMMAND} "${wine}" PARENT_SCOPE)
+  endif()
+  if(TARGET wineprefix-${name})
+    return()
+  endif()
   subtypes_wine_environment(environment "${dir}" ${arch})
   list(JOIN environment "\n" environment)
   set(staged "${PROJECT_BINARY_DIR}/CMakeFiles/wine/${name}.environment")
@@ -67,9 +74,6 @@ function(subtypes_wine_prefix name arch)
     set(all ALL)
   endif()
   add_custom_target(wineprefix-${name} ${all} DEPENDS "${dir}/system.reg")
-  if(prefix_COMMAND)
-    set(${prefix_COMMAND} "${wine}" PARENT_SCOPE)
-  endif()
 endfunction()
 
 function(subtypes_run_under_wine)
