@@ -101,12 +101,18 @@ file(WRITE "${CPACK_PROJECT_CONFIG_FILE}"
   "set(ENV{TZ} UTC0)\n")
 list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack/reproducible_archives.cmake")
 
-function(reproducible_case name target)
+# The settings a second build is configured with to be this one again.
+function(subtypes_second_build_settings variable)
   set(settings "CMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}" "CMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
-    "SUBTYPES_STATIC_PIE=${SUBTYPES_STATIC_PIE}" "SUBTYPES_SOURCE_DATE_EPOCH=${SUBTYPES_EPOCH}")
+    "SUBTYPES_STATIC_PIE=${SUBTYPES_STATIC_PIE}" ${ARGN})
   if(CMAKE_TOOLCHAIN_FILE)
     list(APPEND settings "CMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
   endif()
+  set(${variable} "${settings}" PARENT_SCOPE)
+endfunction()
+
+function(reproducible_case name target)
+  subtypes_second_build_settings(settings "SUBTYPES_SOURCE_DATE_EPOCH=${SUBTYPES_EPOCH}")
   add_test(NAME ${name}
     COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}"
       "-DBUILD=${PROJECT_BINARY_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/reproducible"
@@ -116,13 +122,11 @@ function(reproducible_case name target)
 endfunction()
 
 function(reproducible_packages_case name)
-  set(settings "CMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}" "CMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
-    "SUBTYPES_STATIC_PIE=${SUBTYPES_STATIC_PIE}"
+  # The time stamp as the user set it, not as resolved: the second build must
+  # resolve it, from the environment or the changelog, as this one did.
+  subtypes_second_build_settings(settings
     "SUBTYPES_SOURCE_DATE_EPOCH=${SUBTYPES_SOURCE_DATE_EPOCH}"
     "SUBTYPES_PACKAGE_CONTACT=${SUBTYPES_PACKAGE_CONTACT}")
-  if(CMAKE_TOOLCHAIN_FILE)
-    list(APPEND settings "CMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
-  endif()
   # The second build sees SOURCE_DATE_EPOCH as this one did when configured.
   add_test(NAME ${name}
     COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}"

@@ -19,6 +19,11 @@
 #   entries whose names start with a dot (version control) and the folders
 #   that hold build trees.
 #
+# compare_builds(<what> <first file> <second file> <report variable>)
+#   Notes a problem unless the file of the second build (which may be
+#   missing) has the same bytes as the first's, and appends the first's
+#   checksum and <what> to the text in <report variable>.
+#
 # problem(<text>)
 #   Notes one thing wrong, and goes on checking.
 # fail_on_problems(<heading> [<details>])
@@ -70,6 +75,18 @@ function(copy_sources source destination)
       file(COPY "${source}/${entry}" DESTINATION "${destination}")
     endif()
   endforeach()
+endfunction()
+
+function(compare_builds what first second report)
+  file(SHA256 "${first}" first_sum)
+  set(second_sum "(missing)")
+  if(EXISTS "${second}")
+    file(SHA256 "${second}" second_sum)
+  endif()
+  if(NOT first_sum STREQUAL second_sum)
+    problem("${what} differs:\n    ${first_sum}  ${first}\n    ${second_sum}  ${second}")
+  endif()
+  set(${report} "${${report}}\n  ${first_sum}  ${what}" PARENT_SCOPE)
 endfunction()
 
 function(problem text)
