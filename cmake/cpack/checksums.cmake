@@ -5,15 +5,14 @@
 # checks a download. The packages that CPack has just made replace their
 # old lines; the lines of the other packages still in the folder stay.
 set(list "${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS")
-set(names)
 set(made)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(name "${package}" NAME)
   file(SHA256 "${package}" sum)
-  list(APPEND names "${name}")
-  set(line_${name} "${sum}  ${name}")
   list(APPEND made "${name}")
+  set(line_${name} "${sum}  ${name}")
 endforeach()
+set(names ${made})
 if(EXISTS "${list}")
   file(STRINGS "${list}" lines)
   foreach(line IN LISTS lines)

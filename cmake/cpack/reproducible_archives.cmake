@@ -20,20 +20,21 @@ if(NOT epoch MATCHES "^[0-9]+$")
 endif()
 
 # Runs the shell command, its words given in pieces, with $1 the package and
-# $2 an empty folder.
+# $2 an empty folder of its own.
 function(remake package)
+  set(tree "${CPACK_TOPLEVEL_DIRECTORY}/remade")
+  file(REMOVE_RECURSE "${tree}")
+  file(MAKE_DIRECTORY "${tree}")
   list(JOIN ARGN " " command)
   execute_process(COMMAND sh -c "umask 022 && ${command}" sh "${package}" "${tree}"
     RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "cannot make ${package} reproducible:\n${log}")
   endif()
+  file(REMOVE_RECURSE "${tree}")
 endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
-  set(tree "${CPACK_TOPLEVEL_DIRECTORY}/remade")
-  file(REMOVE_RECURSE "${tree}")
-  file(MAKE_DIRECTORY "${tree}")
   if(package MATCHES "\\.deb$")
     remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&
       dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
@@ -47,5 +48,4 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   else()
     message(FATAL_ERROR "no way to make ${package} reproducible")
   endif()
-  file(REMOVE_RECURSE "${tree}")
 endforeach()
