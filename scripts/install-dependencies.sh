@@ -1,8 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing the project needs,
 # and only those that are missing. As root it installs them with apt-get;
-# otherwise it names them and fails.
+# otherwise it names them and fails. Every package is asked for by its exact
+# name: one that the machine's Debian does not have is an error that names
+# it, before anything is installed.
 set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/releases.sh
+
+export DEBIAN_FRONTEND=noninteractive
+as_root() { ((EUID == 0)); }
+
+# The supported compiler releases are asked of apt, which needs its package
+# lists: a fresh machine may have none yet.
+updated=false
+if [[ -z $(apt-get indextargets --format '$(FILENAME)') ]]; then
+  as_root || { echo "apt has no package lists: run apt-get update as root first" >&2; exit 1; }
+  apt-get update -q
+  updated=true
+fi
+mapfile -t compilers < <(compiler_packages)
+((${#compilers[@]})) || { echo "apt knows no GCC or Clang release to test with" >&2; exit 1; }
 
 packages=(
   # native build and tests
@@ -11,12 +29,16 @@ packages=(
   g++-multilib
   # 32-bit x86 Windows, run under Wine as a 32-bit and as a 64-bit Windows
   g++-mingw-w64-i686-posix wine wine32:i386 wine64
+  # reading the Linux and Windows images
+  python3-pyelftools python3-pefile
   # the release packages, made reproducible, and their checks
   strip-nondeterminism lintian faketime disorderfs
-  # the Clang builds and the static checks
-  clang clang-format clang-tidy cppcheck
-  # every other supported compiler release (the presets gcc-11 and clang-13 to clang-16)
-  g++-11 clang-13 clang-15 clang-16
+  # the Clang builds
+  clang
+  # the static checks
+  "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
+  # every supported compiler release
+  "${compilers[@]}"
 )
 
 installed() {
@@ -32,7 +54,7 @@ if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
-if ((EUID != 0)); then
+if ! as_root; then
   {
     echo "These packages are missing: ${missing[*]}"
     echo "Install them as root with:"
@@ -42,9 +64,22 @@ if ((EUID != 0)); then
 fi
 
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
+  updated=false
 fi
-apt-get update -q
-apt-get install -y -q "${missing[@]}"
+$updated || apt-get update -q
+
+# apt-get takes a name that matches no package as a pattern, and would
+# install whatever matches it: every name must be one apt has a record of.
+unknown=()
+for package in "${missing[@]}"; do
+  name=${package%%:*}
+  apt-cache show --no-all-versions -- "$package" 2>/dev/null | grep -qxF "Package: $name" ||
+    unknown+=("$package")
+done
+if ((${#unknown[@]})); then
+  echo "This Debian release has no package named: ${unknown[*]}" >&2
+  exit 1
+fi
+apt-get install -y -q -- "${missing[@]}"

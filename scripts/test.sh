@@ -1,13 +1,42 @@
 #!/usr/bin/env bash
+# scripts/test.sh [--debian VERSION | --every-debian]
+#
 # Builds and runs every test of the project, installing what is missing:
 # the README's own commands (build, run and install the program), the suite
 # and the packages for every platform the program targets (the Windows
 # program built by GCC and by Clang), the suite under the sanitizers, the
-# suite built by every supported compiler release, then the static checks.
-# Stops at the first failing platform; runs every compiler, then names each
-# one that failed. Exits non-zero on any failure.
+# suite built by every supported compiler release this Debian packages, then
+# the static checks. Stops at the first failing platform; runs every
+# compiler, then names each one with its result. Exits non-zero on any
+# failure.
+#
+#   --debian VERSION  the same, in a fresh root of that Debian release
+#                     (scripts/debian-root.sh), from the sources' files
+#   --every-debian    here, then in a fresh root of each other Debian
+#                     release the project is tested on (scripts/releases.sh)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/releases.sh
+
+case ${1:-} in
+  --debian)
+    [[ -n ${2:-} ]] || { echo "usage: scripts/test.sh --debian VERSION" >&2; exit 2; }
+    exec scripts/debian-root.sh "$2" scripts/test.sh
+    ;;
+  --every-debian)
+    scripts/test.sh
+    here=$(. /etc/os-release && echo "${VERSION_ID:-}")
+    for version in $(printf '%s\n' "${!debian_releases[@]}" | sort -n); do
+      [[ $version == "$here" ]] || scripts/debian-root.sh "$version" scripts/test.sh
+    done
+    exit 0
+    ;;
+  "") ;;
+  *)
+    echo "usage: scripts/test.sh [--debian VERSION | --every-debian]" >&2
+    exit 2
+    ;;
+esac
 
 scripts/install-dependencies.sh
 
@@ -30,20 +59,23 @@ for workflow in native linux-x86 windows-x86 windows-x86-clang sanitize; do
   echo "== $workflow passed in ${SECONDS} s"
 done
 
-# The suite, built by each supported compiler release: GCC 12, the host's,
-# built it above (native); each other release has a preset of its own.
-summary=("native: $(g++ -dumpfullversion 2>/dev/null || echo g++), passed above")
+# The suite, built by each supported compiler release (the preset
+# `compiler`, with the compiler that CXX names), each in build/compiler/.
+mapfile -t compilers < <(compiler_packages)
+summary=()
 failed=0
-for workflow in clang gcc-11 clang-13 clang-15 clang-16; do
-  echo "== $workflow"
+for package in "${compilers[@]}"; do
+  compiler=$(compiler_command "$package")
+  echo "== the suite built by $compiler"
   SECONDS=0
   result=passed
-  cmake --workflow --preset "$workflow" || { result=FAILED; failed=1; }
-  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "build/$workflow/CMakeCache.txt" 2>/dev/null || true)
-  version=$("${compiler:-false}" -dumpfullversion 2>/dev/null || "${compiler:-false}" -dumpversion 2>/dev/null || echo "not found")
-  summary+=("$workflow: $(basename "${compiler:-?}") $version, $result in ${SECONDS} s")
+  CXX=$compiler cmake --workflow --preset compiler || { result=FAILED; failed=1; }
+  version=$("$compiler" -dumpfullversion 2>/dev/null || "$compiler" -dumpversion 2>/dev/null ||
+    echo "not found")
+  summary+=("$compiler $version: $result in ${SECONDS} s")
 done
-echo "== the suite, by compiler"
+distribution=$(. /etc/os-release && echo "${PRETTY_NAME:-this system}")
+echo "== the suite, by compiler, on $distribution"
 printf '   %s\n' "${summary[@]}"
 ((failed == 0)) || { echo "== the suite failed with a compiler above" >&2; exit 1; }
 

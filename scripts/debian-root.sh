@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# scripts/debian-root.sh VERSION COMMAND...
+#
+# Runs COMMAND, one of the project's (scripts/test.sh, say), in a fresh root
+# of the Debian release VERSION, as a new machine of that release would run
+# it: the root is made by Debian's mmdebstrap with nothing but apt, from the
+# mirror that this machine's apt already uses (read from its sources), with
+# /proc, /sys and /dev mounted, and COMMAND runs as root in a clean
+# environment, in a clone of the sources' commit (their files, where they
+# are not a git checkout). Whatever happens, the mounts and the root are
+# removed at the end. Needs root, mmdebstrap and, for a git checkout, git;
+# it installs mmdebstrap when missing. The root takes a few GB under
+# TMPDIR (default /tmp).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/releases.sh
+
+usage() { echo "usage: scripts/debian-root.sh VERSION COMMAND..." >&2; exit 2; }
+(($# >= 2)) || usage
+version=$1
+shift
+codename=${debian_releases[$version]:-}
+[[ -n $codename ]] || {
+  echo "Debian $version is not one of the releases in scripts/releases.sh: ${!debian_releases[*]}" >&2
+  exit 2
+}
+((EUID == 0)) || { echo "a Debian root needs root: run this as root" >&2; exit 1; }
+if ! command -v mmdebstrap >/dev/null; then
+  echo "== installing mmdebstrap"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q mmdebstrap
+fi
+
+# The mirrors of this machine's own release: its archive, and its security
+# archive, as apt lists their index files.
+here=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+mirror() {
+  apt-get indextargets --format '$(RELEASE) $(REPO_URI)' "Target-Of: deb" |
+    awk -v release="$1" '$1 == release { print $2; exit }'
+}
+archive=$(mirror "$here")
+security=$(mirror "$here-security")
+[[ -n $here && -n $archive ]] || {
+  echo "cannot read this machine's Debian mirror from apt's sources (run apt-get update?)" >&2
+  exit 1
+}
+sources=("deb $archive $codename $codename-updates main")
+[[ -z $security ]] || sources+=("deb $security $codename-security main")
+
+work=$(mktemp -d -t "subtypes-debian-$version.XXXXXX")
+root=$work/root
+mounts=(proc sys dev)
+# Unmounts everything under the root, and removes the folder only once
+# nothing is mounted there: never a file of this machine's /dev or /sys.
+cleanup() {
+  local status=$? left
+  for mount in "${mounts[@]}"; do
+    umount -R "$root/$mount" 2>/dev/null || umount -R -l "$root/$mount" 2>/dev/null || true
+  done
+  left=$(awk -v root="$root/" 'index($2 "/", root) == 1 { print $2 }' /proc/self/mounts)
+  if [[ -n $left ]]; then
+    echo "still mounted, so $work is left in place: $left" >&2
+  else
+    rm -rf --one-file-system "$work"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+echo "== a fresh root of Debian $version ($codename), in $root"
+mmdebstrap --quiet --variant=apt "$codename" "$root" "${sources[@]}"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount --rbind /dev "$root/dev"
+mount --make-rslave "$root/dev"
+
+# The sources, as a clone of their commit, or as their files.
+checkout=$root/root/subtypes
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git clone --quiet --no-hardlinks . "$checkout"
+  git -C "$checkout" log -1 --format='== the sources: commit %H, %s'
+  [[ -z $(git status --porcelain --untracked-files=no) ]] ||
+    echo "== (uncommitted changes here are not part of this run)"
+else
+  mkdir -p "$checkout"
+  tar --exclude=./build --exclude='./.?*' -cf - . | tar -xf - -C "$checkout"
+  echo "== the sources: the files of $PWD"
+fi
+
+env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  chroot "$root" /bin/bash -c 'cd /root/subtypes && exec "$@"' bash "$@"
+echo "== Debian $version ($codename): $* passed"
