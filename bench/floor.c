@@ -1,5 +1,6 @@
 /* The benchmark's floor: no C runtime at all, only the exit system call. */
-void _start(void) {
+/* _start is the name the linker gives the entry point. */
+void _start(void) { /* NOLINT(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp) */
   __asm__ volatile(
       "mov $60, %eax\n\t"  /* exit */
       "xor %edi, %edi\n\t" /* status 0 */

@@ -19,7 +19,10 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <ranges>
+#include <ratio>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): declared by no POSIX header
@@ -33,7 +36,7 @@ struct command {
 
 void run_once(command& c) {
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
+  pid_t pid = 0;  // NOLINT(misc-include-cleaner): <spawn.h> declares it, as POSIX says
   if (posix_spawn(&pid, c.argv[0], nullptr, nullptr, c.argv.data(), environ) != 0) {
     std::cerr << "interleave: cannot start " << c.argv[0] << '\n';
     std::exit(2);
@@ -76,15 +79,15 @@ int main(int argc, char* argv[]) {
   }
   for (int round = 0; round < rounds; ++round) {
     if (round % 2 == 0) {
-      std::for_each(commands.begin(), commands.end(), run_once);
+      std::ranges::for_each(commands, run_once);
     } else {
-      std::for_each(commands.rbegin(), commands.rend(), run_once);
+      std::ranges::for_each(commands | std::views::reverse, run_once);
     }
   }
   std::cout << std::fixed << std::setprecision(1);
   for (command& c : commands) {
     std::vector<double>& t = c.microseconds;
-    std::sort(t.begin(), t.end());
+    std::ranges::sort(t);
     std::cout << t[t.size() / 2] << ' ' << t.front() << ' ' << t.back() << '\n';
   }
   return 0;

@@ -1,51 +1,71 @@
 #!/usr/bin/env bash
 # Static checks over the project's own sources: formatting (checked against
-# .clang-format, never applied), clang-tidy (.clang-tidy) and cppcheck. Reads
-# the compile commands of the native and Windows builds, configuring them if
-# they are not there yet. Fails on the first finding.
+# .clang-format, never applied), clang-tidy (.clang-tidy) and cppcheck.
+# clang-format and clang-tidy are those of one LLVM release
+# (scripts/releases.sh), so that they read the sources alike on every Debian
+# release; cppcheck is the machine's own. Every translation unit is checked
+# with the flags that a build's compile commands give it: those of the
+# native build, then those that only the Windows build compiles, with the
+# flags of the Windows build by Clang, which names every folder it reads.
+# Configures those builds if they are not there yet. Fails on any finding.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+source scripts/releases.sh
 
+clang_format=clang-format-$static_checks_llvm
+clang_tidy=clang-tidy-$static_checks_llvm
 jobs=$(nproc)
-mapfile -t sources < <(git ls-files '*.cpp' '*.hpp' '*.c')
-
-for preset in native windows-x86; do
+native=build/native
+windows=build/windows-x86-clang
+for preset in native windows-x86-clang; do
   [[ -f build/$preset/compile_commands.json ]] || cmake --preset "$preset" >/dev/null
 done
 
-echo "== clang-format"
-clang-format --dry-run --Werror "${sources[@]}"
+# The project's sources, from its own folders: no build tree, no version
+# control needed.
+mapfile -t sources < <(find src tests bench \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' \) |
+  sort)
+# The translation units of a build that are the project's own.
+units() {
+  jq -r '.[].file' "$1/compile_commands.json" | sed "s|^$PWD/||" | grep -E '^(src|tests|bench)/' |
+    sort -u
+}
+mapfile -t native_units < <(units "$native")
+mapfile -t windows_units < <(comm -13 <(units "$native") <(units "$windows"))
 
-echo "== clang-tidy"
-# Each translation unit of the native build, then those only the Windows
-# build compiles (named *_windows.cpp, or under tests/windows/), parsed for
-# their target with the cross compiler's C++ headers.
-windows_only='(_windows\.cpp|^tests/windows/.*\.cpp)$'
-mapfile -t native_units < <(printf '%s\n' "${sources[@]}" | grep -E '\.cpp$' | grep -Ev "$windows_only")
-mapfile -t windows_units < <(printf '%s\n' "${sources[@]}" | grep -E "$windows_only")
-printf '%s\n' "${native_units[@]}" |
-  xargs -P "$jobs" -n 1 clang-tidy --quiet -p build/native 2> >(grep -v 'warnings generated' >&2)
-windows_args=(--extra-arg=--target=i686-w64-mingw32)
-while read -r dir; do
-  windows_args+=("--extra-arg=-isystem$dir")
-done < <(i686-w64-mingw32-g++-posix -xc++ -E -v - </dev/null 2>&1 |
-  sed -n '/#include <...>/,/End of search/p' | grep '^ /.*c++')
-clang-tidy --quiet -p build/windows-x86 "${windows_args[@]}" "${windows_units[@]}" \
-  2> >(grep -v 'warnings generated' >&2)
+echo "== $clang_format"
+"$clang_format" --dry-run --Werror "${sources[@]}"
 
-echo "== cppcheck"
-cppcheck_options=(
-  --std=c++20 --library=googletest
-  --enable=warning,style,performance,portability --inline-suppr --error-exitcode=1
-  --quiet -j "$jobs" -i/usr/src/googletest
-  # cppcheck is given no system headers to read, so that it reports only on
-  # the project's code: it is not to say that it did not find them.
-  --suppress=missingIncludeSystem
-)
-for preset in native windows-x86; do
+echo "== $clang_tidy"
+tidy() {
+  local build=$1
+  shift
+  printf '%s\n' "$@" | xargs -P "$jobs" -n 1 "$clang_tidy" --quiet -p "$build" \
+    2> >(grep -v 'warnings generated' >&2)
+}
+tidy "$native" "${native_units[@]}"
+tidy "$windows" "${windows_units[@]}"
+
+echo "== $(cppcheck --version)"
+# Every finding of severity error, warning, style, performance or
+# portability fails; cppcheck's information messages (about its own limits)
+# are shown and do not. cppcheck is given no system headers to read, so
+# that it reports only on the project's code.
+findings=$(mktemp)
+trap 'rm -f "$findings"' EXIT
+for build in "$native" "$windows"; do
   library=posix
-  [[ $preset == windows-* ]] && library=windows
-  cppcheck --project="build/$preset/compile_commands.json" --library="$library" \
-    -i"build/$preset" "${cppcheck_options[@]}"
+  [[ $build == "$windows" ]] && library=windows
+  cppcheck --project="$build/compile_commands.json" --library="$library" --library=googletest \
+    --std=c++20 --enable=warning,style,performance,portability --inline-suppr --quiet \
+    -j "$jobs" -i/usr/src/googletest -i"$build" --suppress=missingIncludeSystem \
+    --template='{severity}: {file}:{line}: {message} [{id}]' 2>>"$findings"
 done
+if [[ -s $findings ]]; then
+  cat "$findings" >&2
+  if grep -qv '^information: ' "$findings"; then
+    echo "== cppcheck has findings" >&2
+    exit 1
+  fi
+fi
 echo "== static checks passed"

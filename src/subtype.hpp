@@ -27,6 +27,7 @@
 #ifndef SUBTYPE_HPP
 #define SUBTYPE_HPP
 
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,23 +77,23 @@ class subtype {
 
   // A value of a subtype whose range lies inside ours: stored unchecked.
   template <basetype SourceFirst, basetype SourceLast>
-  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept
-      requires(includes(SourceFirst, SourceLast))
-      : value_{source} {}
+    requires(includes(SourceFirst, SourceLast))
+  // cppcheck-suppress noExplicitConstructor
+  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept : value_{source} {}
 
   // A value of a subtype whose range overlaps ours without lying inside it:
   // checked when stored.
   template <basetype SourceFirst, basetype SourceLast>
-  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept
-      requires(overlaps(SourceFirst, SourceLast) && !includes(SourceFirst, SourceLast))
-      : value_{admit(source)} {}
+    requires(overlaps(SourceFirst, SourceLast) && !includes(SourceFirst, SourceLast))
+  // cppcheck-suppress noExplicitConstructor
+  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept : value_{admit(source)} {}
 
   // A value of a subtype whose range shares no value with ours: no such store
   // can ever succeed, so none compiles. The refusal's diagnostic shows the
-  // declaration's first line, which says why.
+  // declaration's line, which says why.
   template <basetype SourceFirst, basetype SourceLast>
-  subtype(subtype<SourceFirst, SourceLast> disjoint)  // the ranges share no value
-      requires(!overlaps(SourceFirst, SourceLast)) = delete;
+    requires(!overlaps(SourceFirst, SourceLast))
+  subtype(subtype<SourceFirst, SourceLast> disjoint) = delete;  // the ranges share no value
 
   constexpr operator basetype() const noexcept { return value_; }
 
@@ -120,9 +121,9 @@ class subtype {
   // runtime's abort() would add a message of its own, so the process ends
   // directly, with the status abort() gives there.
   [[noreturn]] static void outofbounds(basetype value) noexcept {
-    static_cast<void>(
-        std::fprintf(stderr, "subtype range check failed: %ld is outside %ld .. %ld\n",
-                     static_cast<long>(value), static_cast<long>(first), static_cast<long>(last)));
+    static_cast<void>(std::fprintf(
+        stderr, "subtype range check failed: %" PRId32 " is outside %" PRId32 " .. %" PRId32 "\n",
+        value, first, last));
     static_cast<void>(std::fflush(stderr));
 #ifdef _WIN32
     std::_Exit(3);

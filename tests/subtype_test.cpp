@@ -1,4 +1,5 @@
 // Properties of the subtype template and of the program's two subtypes.
+#include "subtype.hpp"
 #include "program.hpp"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -146,10 +149,12 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status)) {
+  // POSIX defines both in <sys/wait.h>, which glibc spreads over headers
+  // of its own.
+  if (!WIFEXITED(status)) {  // NOLINT(misc-include-cleaner)
     return {false, -1};
   }
-  return {true, WEXITSTATUS(status)};
+  return {true, WEXITSTATUS(status)};  // NOLINT(misc-include-cleaner)
 }
 
 }  // namespace launch::platform

@@ -9,12 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,7 @@ void append_argument(std::wstring& line, const std::wstring& argument) {
       ++backslashes;
       continue;
     }
-    line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    line.append(c == L'"' ? (2 * backslashes) + 1 : backslashes, L'\\');
     backslashes = 0;
     line += c;
   }
