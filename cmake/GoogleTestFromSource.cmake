@@ -14,7 +14,11 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 
-add_subdirectory("${GOOGLETEST_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/googletest"
-  EXCLUDE_FROM_ALL SYSTEM)
+# Its own warnings are no errors of this project's.
+block()
+  set(CMAKE_COMPILE_WARNING_AS_ERROR OFF)
+  add_subdirectory("${GOOGLETEST_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/googletest"
+    EXCLUDE_FROM_ALL SYSTEM)
+endblock()
 
 include(GoogleTest)

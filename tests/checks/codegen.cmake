@@ -1,27 +1,32 @@
-# cmake -DCOMPILER=<c++> -DFLAGS=<compiler flags;...> -DSOURCE=<file> -DWORK=<dir>
-#       -P codegen.cmake
+# cmake -DCOMMANDS=<compile_commands.json> -DSUBTYPES=<file> -DPLAIN=<file>
+#       -DWORK=<dir> -P codegen.cmake
 #
-# Compiles SOURCE to optimised assembly with FLAGS, the program's own, twice:
-# as it is and with PLAIN_INTEGERS defined. Fails unless both give the same
-# instructions. A sanitizer's instrumentation is left out (-fsanitize=...):
-# it guards the variables that each variant happens to keep on its stack,
-# and the comparison is of the code the program itself asks for.
+# Compiles the two variants of one source, SUBTYPES as it is and PLAIN with
+# PLAIN_INTEGERS defined, to optimised assembly, each with the command that
+# the build's compile commands COMMANDS give for it: the program's own
+# settings. Fails unless both give the same instructions. A sanitizer's
+# instrumentation is left out (-fsanitize=...): it guards the variables
+# that each variant happens to keep on its stack, and the comparison is of
+# the code the program itself asks for.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
-
-set(flags ${FLAGS})
-list(FILTER flags EXCLUDE REGEX "^-fsanitize")
 
 file(MAKE_DIRECTORY "${WORK}")
 foreach(variant IN ITEMS subtypes plain)
-  set(define)
-  if(variant STREQUAL "plain")
-    set(define -DPLAIN_INTEGERS)
+  string(TOUPPER "${variant}" source)
+  compile_command(command "${COMMANDS}" "${${source}}")
+  # Assembly in place of the object file.
+  list(FIND command -o output)
+  if(output LESS 0)
+    message(FATAL_ERROR "the compile command of ${${source}} names no output: ${command}")
   endif()
+  math(EXPR object "${output} + 1")
+  list(REMOVE_AT command ${output} ${object})
+  list(REMOVE_ITEM command -c)
+  list(FILTER command EXCLUDE REGEX "^-fsanitize")
   # Optimised whatever the build type, and without debug information, whose
   # line numbers differ between the variants.
-  run_or_fail("compile ${SOURCE} (${variant})" COMMAND
-    "${COMPILER}" ${flags} -O2 -g0 -S -fno-asynchronous-unwind-tables ${define}
-    "${SOURCE}" -o "${WORK}/${variant}.s")
+  run_or_fail("compile ${${source}}" WORKING_DIRECTORY "${command_DIRECTORY}" COMMAND
+    ${command} -O2 -g0 -S -fno-asynchronous-unwind-tables -o "${WORK}/${variant}.s")
   # Directives that name the source or the compiler say nothing about code.
   file(STRINGS "${WORK}/${variant}.s" lines REGEX "^[^#]")
   list(FILTER lines EXCLUDE REGEX "^[ \t]*\\.(file|ident)[ \t]")

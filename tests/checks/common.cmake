@@ -14,6 +14,11 @@
 #   what it inherited open a while after the program ends, and a pipe would
 #   stay open with it.
 #
+# compile_command(<variable> <compile_commands.json> <source>)
+#   Puts in <variable> the command, a list of words, that the build's
+#   compile commands give for <source>, and in <variable>_DIRECTORY the
+#   folder it runs in. Fails unless there is exactly one.
+#
 # copy_sources(<source folder> <destination>)
 #   Copies the source tree into <destination>, but for what is no source:
 #   entries whose names start with a dot (version control) and the folders
@@ -64,6 +69,28 @@ function(run_windows_program status_variable output_variable)
   string(STRIP "${output}" output)
   set(${status_variable} "${status}" PARENT_SCOPE)
   set(${output_variable} "${output}" PARENT_SCOPE)
+endfunction()
+
+function(compile_command variable commands source)
+  file(READ "${commands}" entries)
+  string(JSON count LENGTH "${entries}")
+  set(found)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON file GET "${entries}" ${index} file)
+    if(file STREQUAL source)
+      list(APPEND found ${index})
+    endif()
+  endforeach()
+  list(LENGTH found found_count)
+  if(NOT found_count EQUAL 1)
+    message(FATAL_ERROR "${commands} has ${found_count} commands for ${source}, not one")
+  endif()
+  string(JSON command GET "${entries}" ${found} command)
+  string(JSON directory GET "${entries}" ${found} directory)
+  separate_arguments(command UNIX_COMMAND "${command}")
+  set(${variable} "${command}" PARENT_SCOPE)
+  set(${variable}_DIRECTORY "${directory}" PARENT_SCOPE)
 endfunction()
 
 function(copy_sources source destination)

@@ -1,27 +1,21 @@
-# cmake -DCOMPILER=<c++> -DFLAGS=<compiler flags;...> -DTEMPLATE=<file> -DWORK=<dir>
-#       -DNAME=<case> -DSTORES=<code> [-DEVALUATE=ON] -DEXPECT=compiles|refused
-#       [-DPATTERNS=<regex;...>] [-DMAX_LINES=<n>] -P compile.cmake
+# cmake -DCOMMANDS=<compile_commands.json> -DSOURCE=<file> -DSTORES=<code>
+#       -DEXPECT=compiles|refused [-DPATTERNS=<regex;...>] [-DMAX_LINES=<n>]
+#       -P compile.cmake
 #
-# Writes TEMPLATE out with STORES in place of @STORES@ and compiles it with
-# FLAGS, the program's own (its standard, include folders, definitions and
-# warnings), its warnings as errors, and with EVALUATE defined if asked.
+# Compiles SOURCE, the probe that holds STORES, with the command that the
+# build's compile commands COMMANDS give for it: the program's own
+# settings (its standard, include folders, definitions, options and
+# warnings), every warning an error.
 #   - A case that compiles must do so without a word: no error, no warning.
 #   - A refused case must fail with a diagnostic that matches every pattern
 #     (so that a typo or a missing header cannot pass for the refusal) and,
 #     with MAX_LINES, takes at most that many lines.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
-file(READ "${TEMPLATE}" source)
-string(REPLACE "@STORES@" "${STORES}" source "${source}")
-set(case_file "${WORK}/${NAME}.cpp")
-file(WRITE "${case_file}" "${source}")
-
-set(flags ${FLAGS})
-if(EVALUATE)
-  list(APPEND flags -DEVALUATE)
-endif()
+compile_command(command "${COMMANDS}" "${SOURCE}")
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C "${COMPILER}" ${flags} -fsyntax-only "${case_file}"
+  COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C ${command} -fsyntax-only
+  WORKING_DIRECTORY "${command_DIRECTORY}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE diagnostic
   ERROR_VARIABLE diagnostic)
