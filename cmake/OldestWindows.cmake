@@ -34,8 +34,9 @@ endif()
 function(pe_image_case name target)
   cmake_parse_arguments(PARSE_ARGV 2 case "" "" "MISSING")
   find_library(SUBTYPES_OLDEST_CRT NAMES ${SUBTYPES_OLDEST_WINDOWS_CRT} REQUIRED)
+  subtypes_read_image_command(read_image)
   add_test(NAME ${name}
-    COMMAND "${CMAKE_COMMAND}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DNM=${CMAKE_NM}"
+    COMMAND "${CMAKE_COMMAND}" "-DREAD_IMAGE=${read_image}" "-DNM=${CMAKE_NM}"
       "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DCOMPILER_ID=${CMAKE_CXX_COMPILER_ID}"
       "-DFLAGS=${CMAKE_CXX_FLAGS}" "-DCRT=${SUBTYPES_OLDEST_CRT}"
       "-DVERSION=${SUBTYPES_OLDEST_WINDOWS_VERSION}" "-DWINNT=${SUBTYPES_OLDEST_WINDOWS_WINNT}"

@@ -137,9 +137,11 @@ function(package_case kind program)
     find_program(LINTIAN lintian REQUIRED)
     set(lintian "${LINTIAN}")
   endif()
+  subtypes_read_image_command(read_image)
   add_test(NAME package.${kind}
     COMMAND "${CMAKE_COMMAND}" "-DPACKAGE=${CPACK_PACKAGE_DIRECTORY}/${package}"
-      "-DWORK=${work}" "-DFILES=${files}" "-DPROGRAM=${program}" "-DNM=${CMAKE_NM}" "-DTOP=${top}"
+      "-DWORK=${work}" "-DFILES=${files}" "-DPROGRAM=${program}" "-DREAD_IMAGE=${read_image}"
+      "-DTOP=${top}"
       "-DROOT=${case_ROOT}" "-DWINE=${wine}" "-DLINTIAN=${lintian}" "-DLINTIAN_KNOWN=${case_KNOWN}"
       -P "${PROJECT_SOURCE_DIR}/tests/checks/package.cmake")
   set_tests_properties(package.${kind} PROPERTIES LABELS package)

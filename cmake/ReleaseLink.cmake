@@ -45,8 +45,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 function(elf_hardening_case name target)
+  subtypes_read_image_command(read_image)
   add_test(NAME ${name}
-    COMMAND "${CMAKE_COMMAND}" "-DREADELF=${CMAKE_READELF}" "-DIMAGE=$<TARGET_FILE:${target}>"
+    COMMAND "${CMAKE_COMMAND}" "-DREAD_IMAGE=${read_image}" "-DIMAGE=$<TARGET_FILE:${target}>"
       "-DSTATIC=${SUBTYPES_STATIC_PIE}"
       -P "${PROJECT_SOURCE_DIR}/tests/checks/elf_hardening.cmake")
 endfunction()

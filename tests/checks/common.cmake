@@ -19,6 +19,11 @@
 #   compile commands give for <source>, and in <variable>_DIRECTORY the
 #   folder it runs in. Fails unless there is exactly one.
 #
+# json_value(<variable> <json> <key or index>...)
+#   Puts in <variable> the value at that path in the JSON text <json>: an
+#   array as a list of its items, anything else as it is. Fails, showing
+#   <json>, if there is none.
+#
 # copy_sources(<source folder> <destination>)
 #   Copies the source tree into <destination>, but for what is no source:
 #   entries whose names start with a dot (version control) and the folders
@@ -91,6 +96,27 @@ function(compile_command variable commands source)
   separate_arguments(command UNIX_COMMAND "${command}")
   set(${variable} "${command}" PARENT_SCOPE)
   set(${variable}_DIRECTORY "${directory}" PARENT_SCOPE)
+endfunction()
+
+function(json_value variable json)
+  string(JSON value ERROR_VARIABLE error GET "${json}" ${ARGN})
+  if(error)
+    message(FATAL_ERROR "${error}:\n${json}")
+  endif()
+  string(JSON type TYPE "${json}" ${ARGN})
+  if(type STREQUAL "ARRAY")
+    string(JSON count LENGTH "${value}")
+    set(items)
+    if(count GREATER 0)
+      math(EXPR last "${count} - 1")
+      foreach(index RANGE ${last})
+        string(JSON item GET "${value}" ${index})
+        list(APPEND items "${item}")
+      endforeach()
+    endif()
+    set(value "${items}")
+  endif()
+  set(${variable} "${value}" PARENT_SCOPE)
 endfunction()
 
 function(copy_sources source destination)

@@ -1,4 +1,4 @@
-# cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DNM=<nm>
+# cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DREAD_IMAGE=<command>
 #       [-DTOP=<folder>] [-DROOT=ON] [-DWINE=<command>]
 #       [-DLINTIAN=<lintian> [-DLINTIAN_KNOWN=<tag;...>]] -P package.cmake
 #
@@ -7,7 +7,8 @@
 # exactly FILES (paths relative to that folder), with TOP, that every entry
 # of the archive lies in the one folder TOP (so that unpacking it with
 # --strip-components=1 drops exactly that folder), and that the program at
-# PROGRAM is stripped, and runs that program in an empty working folder,
+# PROGRAM is stripped (READ_IMAGE, read_image.py, finds no symbol table
+# entry in it), and runs that program in an empty working folder,
 # with arguments and with the package itself as its standard input: it must
 # end with status 0, write nothing and leave its folder empty. The program
 # runs
@@ -54,9 +55,10 @@ if(NOT held STREQUAL FILES)
   message(FATAL_ERROR "${PACKAGE} holds\n  ${held}\nnot\n  ${FILES}")
 endif()
 
-execute_process(COMMAND "${NM}" "${tree}/${PROGRAM}" OUTPUT_VARIABLE symbols ERROR_VARIABLE symbols)
-if(NOT symbols MATCHES "no symbols")
-  message(FATAL_ERROR "${PROGRAM} in ${PACKAGE} is not stripped")
+run_or_fail("read the headers of ${PROGRAM}" OUTPUT headers COMMAND ${READ_IMAGE} "${tree}/${PROGRAM}")
+json_value(symbols "${headers}" symbols)
+if(NOT symbols EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} in ${PACKAGE} is not stripped: it has ${symbols} symbols")
 endif()
 
 if(ROOT)

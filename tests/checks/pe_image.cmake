@@ -1,4 +1,4 @@
-# cmake -DOBJDUMP=<objdump> -DNM=<nm> -DCOMPILER=<c++> -DCOMPILER_ID=GNU|Clang [-DFLAGS=<flags>]
+# cmake -DREAD_IMAGE=<command> -DNM=<nm> -DCOMPILER=<c++> -DCOMPILER_ID=GNU|Clang [-DFLAGS=<flags>]
 #       -DCRT=<import library>
 #       -DVERSION=<major.minor> -DWINNT=<_WIN32_WINNT value> -DNAME=<name>
 #       -DIMAGE=<exe> -DWORK=<dir> [-DMISSING=<function;...>] -P pe_image.cmake
@@ -21,58 +21,60 @@
 #     lists it.
 # With MISSING, exactly those functions must be found missing instead, and
 # nothing else be wrong: the control that proves the check can fail.
+#
+# The headers and the import tables are read by READ_IMAGE (read_image.py),
+# the exports of CRT from nm's portable (POSIX) listing.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
-run_or_fail("read the headers of ${IMAGE}" OUTPUT headers COMMAND "${OBJDUMP}" -p "${IMAGE}")
+run_or_fail("read the headers of ${IMAGE}" OUTPUT headers COMMAND ${READ_IMAGE} "${IMAGE}")
 
-foreach(required IN ITEMS
-    "file format pei-i386"
-    "Subsystem[ \t]+00000003[ \t]+\\(Windows CUI\\)"
-    "[ \t]DYNAMIC_BASE\n"
-    "[ \t]NX_COMPAT\n")
-  if(NOT headers MATCHES "${required}")
-    problem("lacks `${required}`")
+foreach(key IN ITEMS format machine magic subsystem dll_characteristics)
+  json_value(${key} "${headers}" ${key})
+endforeach()
+if(NOT format STREQUAL "pe" OR NOT machine STREQUAL "IMAGE_FILE_MACHINE_I386" OR
+   NOT magic STREQUAL "PE32")
+  problem("is not a 32-bit x86 Windows image (PE32, IMAGE_FILE_MACHINE_I386): ${magic}, ${machine}")
+endif()
+if(NOT subsystem STREQUAL "IMAGE_SUBSYSTEM_WINDOWS_CUI")
+  problem("is not a console program: its subsystem is ${subsystem}")
+endif()
+foreach(required IN ITEMS DYNAMIC_BASE NX_COMPAT)
+  if(NOT "IMAGE_DLLCHARACTERISTICS_${required}" IN_LIST dll_characteristics)
+    problem("lacks ${required}")
   endif()
 endforeach()
 
-string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
-list(TRANSFORM imports REPLACE "DLL Name: " "")
-list(TRANSFORM imports TOLOWER)
+json_value(import_table "${headers}" imports)
+string(JSON dll_count LENGTH "${import_table}")
+set(imports)
+set(kernel32)
+set(msvcrt)
+if(dll_count GREATER 0)
+  math(EXPR last "${dll_count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON dll MEMBER "${import_table}" ${index})
+    string(TOLOWER "${dll}" name)
+    list(APPEND imports "${name}")
+    if(name STREQUAL "kernel32.dll")
+      json_value(kernel32 "${headers}" imports "${dll}")
+    elseif(name STREQUAL "msvcrt.dll")
+      json_value(msvcrt "${headers}" imports "${dll}")
+    endif()
+  endforeach()
+endif()
 list(SORT imports)
 list(REMOVE_DUPLICATES imports)
 if(NOT imports STREQUAL "kernel32.dll;msvcrt.dll")
   problem("imports ${imports}, not exactly KERNEL32.dll and msvcrt.dll")
 endif()
 
-foreach(kind IN ITEMS OSystem Subsystem)
-  if(NOT headers MATCHES "Major${kind}Version[ \t]+([0-9]+)\n[^\n]*Minor${kind}Version[ \t]+([0-9]+)")
-    problem("no ${kind} version in the header")
-    continue()
-  endif()
-  set(version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+foreach(kind IN ITEMS os subsystem)
+  json_value(version "${headers}" ${kind}_version)
   if(version VERSION_GREATER VERSION)
-    problem("${kind} version ${version} is newer than ${NAME} (${VERSION})")
+    problem("its ${kind} version ${version} is newer than ${NAME} (${VERSION})")
   endif()
 endforeach()
 
-# The import tables: a "DLL Name:" line, then a line for each function.
-set(kernel32)
-set(msvcrt)
-set(dll)
-string(REPLACE "\n" ";" lines "${headers}")
-foreach(line IN LISTS lines)
-  if(line MATCHES "DLL Name: (.+)$")
-    string(TOLOWER "${CMAKE_MATCH_1}" dll)
-  elseif(line MATCHES "^[ \t]+[0-9a-f]+[ \t]+[0-9]+[ \t]+([A-Za-z_][A-Za-z0-9_@]*)$")
-    if(dll STREQUAL "kernel32.dll")
-      list(APPEND kernel32 "${CMAKE_MATCH_1}")
-    elseif(dll STREQUAL "msvcrt.dll")
-      list(APPEND msvcrt "${CMAKE_MATCH_1}")
-    endif()
-  elseif(line MATCHES "^[ \t]*$")
-    set(dll)
-  endif()
-endforeach()
 if(NOT kernel32 OR NOT msvcrt)
   message(FATAL_ERROR "no imports read from KERNEL32.dll or msvcrt.dll:\n${headers}")
 endif()
@@ -110,9 +112,12 @@ endif()
 set(missing ${undeclared})
 
 # msvcrt: what the oldest Windows' C runtime does not export.
-run_or_fail("read the exports of ${CRT}" OUTPUT symbols COMMAND "${NM}" --defined-only "${CRT}")
-string(REGEX MATCHALL " I __imp__[^\n]+" exported "${symbols}")
-list(TRANSFORM exported REPLACE "^ I __imp__" "")
+# Each line of the portable listing: name, type, value, size. A function
+# that the DLL exports is imported through its __imp__ symbol, of type I.
+run_or_fail("read the exports of ${CRT}" OUTPUT symbols
+  COMMAND "${NM}" --portability --defined-only "${CRT}")
+string(REGEX MATCHALL "(^|\n)__imp__[^ \n]+ I " exported "${symbols}")
+list(TRANSFORM exported REPLACE "^\n?__imp__([^ ]+) I $" "\\1")
 if(NOT exported)
   message(FATAL_ERROR "no exports read from ${CRT}:\n${symbols}")
 endif()

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""python3 read_image.py IMAGE
+
+Prints, as one JSON object, what the executable IMAGE says of itself in its
+headers, read by libraries made for its format (Debian's python3-pefile
+and python3-pyelftools), so that the checks judge what the image holds, in
+the format's own names, and never how one release of a tool prints it.
+
+A Windows image (PE):
+  format "pe", machine ("IMAGE_FILE_MACHINE_I386"), magic ("PE32" or
+  "PE32+"), subsystem ("IMAGE_SUBSYSTEM_WINDOWS_CUI"), dll_characteristics
+  (the names of the flags set), os_version and subsystem_version
+  ("major.minor"), imports (each DLL as the image names it, with the names
+  of the functions taken from it; "#N" for one taken by ordinal N) and
+  symbols (the entries of its COFF symbol table: 0 once stripped).
+A Linux image (ELF):
+  format "elf", type ("ET_DYN"), machine ("EM_X86_64"), segments (the type
+  of each program header), stack (the flags of PT_GNU_STACK, as "RW"),
+  needed (DT_NEEDED), flags and flags_1 (the flags set in DT_FLAGS and
+  DT_FLAGS_1) and symbols (the entries of .symtab: 0 once stripped).
+"""
+
+import json
+import sys
+
+
+def read_pe(path):
+    import pefile
+
+    image = pefile.PE(path)
+    header = image.OPTIONAL_HEADER
+    imports = {}
+    for entry in getattr(image, "DIRECTORY_ENTRY_IMPORT", []):
+        names = imports.setdefault(entry.dll.decode("ascii"), [])
+        for function in entry.imports:
+            names.append(function.name.decode("ascii") if function.name else f"#{function.ordinal}")
+    return {
+        "format": "pe",
+        "machine": pefile.MACHINE_TYPE.get(image.FILE_HEADER.Machine, hex(image.FILE_HEADER.Machine)),
+        "magic": {pefile.OPTIONAL_HEADER_MAGIC_PE: "PE32",
+                  pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS: "PE32+"}.get(header.Magic, hex(header.Magic)),
+        "subsystem": pefile.SUBSYSTEM_TYPE.get(header.Subsystem, str(header.Subsystem)),
+        "dll_characteristics": sorted(name for name, flag in pefile.dll_characteristics
+                                      if header.DllCharacteristics & flag),
+        "os_version": f"{header.MajorOperatingSystemVersion}.{header.MinorOperatingSystemVersion}",
+        "subsystem_version": f"{header.MajorSubsystemVersion}.{header.MinorSubsystemVersion}",
+        "imports": imports,
+        "symbols": image.FILE_HEADER.NumberOfSymbols,
+    }
+
+
+def read_elf(stream):
+    from elftools.elf.dynamic import DynamicSection
+    from elftools.elf.elffile import ELFFile
+    from elftools.elf import enums
+
+    elf = ELFFile(stream)
+    segments = [segment["p_type"] for segment in elf.iter_segments()]
+    stack = ""
+    for segment in elf.iter_segments():
+        if segment["p_type"] == "PT_GNU_STACK":
+            flags = segment["p_flags"]
+            stack = "".join(letter for letter, bit in (("R", 4), ("W", 2), ("X", 1)) if flags & bit)
+    needed, flags, flags_1 = [], [], []
+    for section in elf.iter_sections():
+        if not isinstance(section, DynamicSection):
+            continue
+        for tag in section.iter_tags():
+            kind = tag.entry.d_tag
+            if kind == "DT_NEEDED":
+                needed.append(tag.needed)
+            elif kind == "DT_FLAGS":
+                flags += [name for name, bit in enums.ENUM_DT_FLAGS.items() if tag.entry.d_val & bit]
+            elif kind == "DT_FLAGS_1":
+                flags_1 += [name for name, bit in enums.ENUM_DT_FLAGS_1.items()
+                            if tag.entry.d_val & bit]
+    symbols = elf.get_section_by_name(".symtab")
+    return {
+        "format": "elf",
+        "type": elf["e_type"],
+        "machine": elf["e_machine"],
+        "segments": segments,
+        "stack": stack,
+        "needed": needed,
+        "flags": sorted(flags),
+        "flags_1": sorted(flags_1),
+        "symbols": symbols.num_symbols() if symbols else 0,
+    }
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__.splitlines()[0])
+    path = sys.argv[1]
+    with open(path, "rb") as stream:
+        magic = stream.read(4)
+        stream.seek(0)
+        if magic == b"\x7fELF":
+            facts = read_elf(stream)
+        elif magic[:2] == b"MZ":
+            facts = read_pe(path)
+        else:
+            sys.exit(f"{path}: neither an ELF nor a PE image")
+    json.dump(facts, sys.stdout, indent=1, sort_keys=True)
+    print()
+
+
+if __name__ == "__main__":
+    main()
