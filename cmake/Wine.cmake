@@ -4,7 +4,9 @@
 #
 # Each Wine prefix, a Windows installation of its own, lives in the build
 # tree under wine/, and Wine stays quiet there (WINEDEBUG=-all), so that its
-# own messages never mix with what the tests read. Mono and Gecko are turned
+# own messages never mix with what the tests read. Its runtime folder
+# (XDG_RUNTIME_DIR) is the build's own, wine/runtime, so that Wine finds one
+# wherever it runs, and no desktop session's. Mono and Gecko are turned
 # off: a console program needs neither, and Wine would otherwise offer to
 # install them when it creates a prefix. A prefix is created only when
 # something that runs in it is built, never by a build that runs nothing.
@@ -12,6 +14,9 @@
 # wine/suite, always a 32-bit Windows, is where every Windows program the
 # build runs is run: CMake and CTest put the command that runs Wine in it in
 # front of each (CMAKE_CROSSCOMPILING_EMULATOR).
+#
+# SUBTYPES_WINE_RELEASE is the major release of that Wine (8, 10...), which
+# decides what each Windows version reports under it (tests/CMakeLists.txt).
 #
 # Beside each prefix wine/<name>, wine/<name>.environment holds the
 # environment that runs Wine in it, one VARIABLE=value a line, for scripts
@@ -35,10 +40,22 @@ else()
   set(SUBTYPES_WINE OFF)
 endif()
 
+set(SUBTYPES_WINE_RELEASE "")
+set(subtypes_wine_runtime "${PROJECT_BINARY_DIR}/wine/runtime")
+if(SUBTYPES_WINE)
+  # Wine says "wine-10.0 (Debian ...)", or "wine-8.0".
+  execute_process(COMMAND wine --version OUTPUT_VARIABLE version ERROR_QUIET)
+  if(version MATCHES "^wine-([0-9]+)")
+    set(SUBTYPES_WINE_RELEASE "${CMAKE_MATCH_1}")
+  endif()
+  file(MAKE_DIRECTORY "${subtypes_wine_runtime}")
+  file(CHMOD "${subtypes_wine_runtime}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endif()
+
 # The environment that runs Wine, quiet, in the prefix <folder>.
 function(subtypes_wine_environment variable folder arch)
   set(${variable} "WINEPREFIX=${folder}" "WINEARCH=${arch}" "WINEDEBUG=-all"
-    "WINEDLLOVERRIDES=mscoree,mshtml=" PARENT_SCOPE)
+    "WINEDLLOVERRIDES=mscoree,mshtml=" "XDG_RUNTIME_DIR=${subtypes_wine_runtime}" PARENT_SCOPE)
 endfunction()
 
 function(subtypes_wine_command variable folder arch)

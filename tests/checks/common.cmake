@@ -6,13 +6,14 @@
 #   unless it ends with status 0. With OUTPUT, puts what it printed (standard
 #   output and error together) in <variable>.
 #
-# run_windows_program(<status variable> <output variable> [WORKING_DIRECTORY <dir>]
-#                     COMMAND <command>...)
-#   Runs a program under Wine and puts its status and its output, stripped,
-#   in the two variables. The output goes through a file, not a pipe: the
-#   first program run in a Wine prefix starts its wineserver, which keeps
-#   what it inherited open a while after the program ends, and a pipe would
-#   stay open with it.
+# run_windows_program(<status variable> <output variable> [ERRORS <variable>]
+#                     [WORKING_DIRECTORY <dir>] COMMAND <command>...)
+#   Runs a program under Wine and puts its status and its standard output,
+#   stripped, in the two variables, and with ERRORS its standard error in
+#   that one; without ERRORS, standard error is part of the output. Each
+#   stream goes through a file, not a pipe: the first program run in a Wine
+#   prefix starts its wineserver, which keeps what it inherited open a while
+#   after the program ends, and a pipe would stay open with it.
 #
 # compile_command(<variable> <compile_commands.json> <source>)
 #   Puts in <variable> the command, a list of words, that the build's
@@ -61,19 +62,30 @@ function(run_or_fail what)
 endfunction()
 
 function(run_windows_program status_variable output_variable)
-  cmake_parse_arguments(PARSE_ARGV 2 run "" "WORKING_DIRECTORY" "COMMAND")
+  cmake_parse_arguments(PARSE_ARGV 2 run "" "ERRORS;WORKING_DIRECTORY" "COMMAND")
   if(NOT run_WORKING_DIRECTORY)
     set(run_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
   string(RANDOM LENGTH 12 serial)
-  set(file "${run_WORKING_DIRECTORY}/.output-${serial}")
+  set(output_file "${run_WORKING_DIRECTORY}/.output-${serial}")
+  set(error_file "${output_file}")
+  set(streams output)
+  if(run_ERRORS)
+    set(error_file "${run_WORKING_DIRECTORY}/.errors-${serial}")
+    list(APPEND streams error)
+  endif()
   execute_process(COMMAND ${run_COMMAND} WORKING_DIRECTORY "${run_WORKING_DIRECTORY}"
-    RESULT_VARIABLE status OUTPUT_FILE "${file}" ERROR_FILE "${file}")
-  file(READ "${file}" output)
-  file(REMOVE "${file}")
-  string(STRIP "${output}" output)
+    RESULT_VARIABLE status OUTPUT_FILE "${output_file}" ERROR_FILE "${error_file}")
+  foreach(stream IN LISTS streams)
+    file(READ "${${stream}_file}" text)
+    file(REMOVE "${${stream}_file}")
+    string(STRIP "${text}" ${stream})
+  endforeach()
   set(${status_variable} "${status}" PARENT_SCOPE)
   set(${output_variable} "${output}" PARENT_SCOPE)
+  if(run_ERRORS)
+    set(${run_ERRORS} "${error}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 function(compile_command variable commands source)
