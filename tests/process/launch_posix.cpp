@@ -104,6 +104,8 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   words.insert(words.end(), how.arguments.begin(), how.arguments.end());
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
+  // execve() takes char*, which only a string that is not const gives.
+  // cppcheck-suppress constVariableReference
   for (std::string& word : words) {
     // cppcheck-suppress useStlAlgorithm ; plainer than std::transform with a lambda
     argv.push_back(word.data());
