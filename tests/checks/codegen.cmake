@@ -13,20 +13,14 @@ include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(variant IN ITEMS subtypes plain)
   string(TOUPPER "${variant}" source)
-  compile_command(command "${COMMANDS}" "${${source}}")
   # Assembly in place of the object file.
-  list(FIND command -o output)
-  if(output LESS 0)
-    message(FATAL_ERROR "the compile command of ${${source}} names no output: ${command}")
-  endif()
-  math(EXPR object "${output} + 1")
-  list(REMOVE_AT command ${output} ${object})
+  compile_command(command "${COMMANDS}" "${${source}}" "${WORK}/${variant}.s")
   list(REMOVE_ITEM command -c)
   list(FILTER command EXCLUDE REGEX "^-fsanitize")
   # Optimised whatever the build type, and without debug information, whose
   # line numbers differ between the variants.
   run_or_fail("compile ${${source}}" WORKING_DIRECTORY "${command_DIRECTORY}" COMMAND
-    ${command} -O2 -g0 -S -fno-asynchronous-unwind-tables -o "${WORK}/${variant}.s")
+    ${command} -O2 -g0 -S -fno-asynchronous-unwind-tables)
   # Directives that name the source or the compiler say nothing about code.
   file(STRINGS "${WORK}/${variant}.s" lines REGEX "^[^#]")
   list(FILTER lines EXCLUDE REGEX "^[ \t]*\\.(file|ident)[ \t]")

@@ -15,10 +15,11 @@
 #   prefix starts its wineserver, which keeps what it inherited open a while
 #   after the program ends, and a pipe would stay open with it.
 #
-# compile_command(<variable> <compile_commands.json> <source>)
+# compile_command(<variable> <compile_commands.json> <source> <output>)
 #   Puts in <variable> the command, a list of words, that the build's
-#   compile commands give for <source>, and in <variable>_DIRECTORY the
-#   folder it runs in. Fails unless there is exactly one.
+#   compile commands give for <source>, writing <output> in place of the
+#   file it names after -o, and in <variable>_DIRECTORY the folder it runs
+#   in. Fails unless there is exactly one such command.
 #
 # json_value(<variable> <json> <key or index>...)
 #   Puts in <variable> the value at that path in the JSON text <json>: an
@@ -88,7 +89,7 @@ function(run_windows_program status_variable output_variable)
   endif()
 endfunction()
 
-function(compile_command variable commands source)
+function(compile_command variable commands source output)
   file(READ "${commands}" entries)
   string(JSON count LENGTH "${entries}")
   set(found)
@@ -106,6 +107,15 @@ function(compile_command variable commands source)
   string(JSON command GET "${entries}" ${found} command)
   string(JSON directory GET "${entries}" ${found} directory)
   separate_arguments(command UNIX_COMMAND "${command}")
+  list(FIND command -o option)
+  if(option LESS 0)
+    message(FATAL_ERROR "the compile command of ${source} names no output: ${command}")
+  endif()
+  math(EXPR option "${option} + 1")
+  list(REMOVE_AT command ${option})
+  list(INSERT command ${option} "${output}")
+  get_filename_component(folder "${output}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
   set(${variable} "${command}" PARENT_SCOPE)
   set(${variable}_DIRECTORY "${directory}" PARENT_SCOPE)
 endfunction()

@@ -1,20 +1,21 @@
-# cmake -DCOMMANDS=<compile_commands.json> -DSOURCE=<file> -DSTORES=<code>
+# cmake -DCOMMANDS=<compile_commands.json> -DSOURCE=<file> -DWORK=<dir> -DSTORES=<code>
 #       -DEXPECT=compiles|refused [-DPATTERNS=<regex;...>] [-DMAX_LINES=<n>]
 #       -P compile.cmake
 #
 # Compiles SOURCE, the probe that holds STORES, with the command that the
 # build's compile commands COMMANDS give for it: the program's own
 # settings (its standard, include folders, definitions, options and
-# warnings), every warning an error.
+# warnings), every warning an error, its object written into WORK.
 #   - A case that compiles must do so without a word: no error, no warning.
 #   - A refused case must fail with a diagnostic that matches every pattern
 #     (so that a typo or a missing header cannot pass for the refusal) and,
 #     with MAX_LINES, takes at most that many lines.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
-compile_command(command "${COMMANDS}" "${SOURCE}")
+get_filename_component(object "${SOURCE}" NAME_WE)
+compile_command(command "${COMMANDS}" "${SOURCE}" "${WORK}/${object}.o")
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C ${command} -fsyntax-only
+  COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C ${command}
   WORKING_DIRECTORY "${command_DIRECTORY}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE diagnostic
