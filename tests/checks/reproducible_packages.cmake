@@ -24,8 +24,12 @@ execute_process(COMMAND fusermount -u -z "${mounted}" OUTPUT_QUIET ERROR_QUIET)
 file(REMOVE_RECURSE "${WORK}")
 copy_sources("${SOURCE}" "${real}/sources")
 file(MAKE_DIRECTORY "${mounted}" "${WORK}/home")
+# hard_remove: a file removed while still open goes at once, as on any disk,
+# rather than lingering as a hidden .fuse_hidden* entry of its folder, which
+# CPack would then try to pack (FUSE's close is asynchronous, so that can
+# follow even a file closed just before).
 run_or_fail("mount the second tree through disorderfs"
-  COMMAND disorderfs --shuffle-dirents=yes "${real}" "${mounted}")
+  COMMAND disorderfs --shuffle-dirents=yes -o hard_remove "${real}" "${mounted}")
 
 # Each step of the second build, under every variation; a failure unmounts
 # the tree before it stops the check.
