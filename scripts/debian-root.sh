@@ -8,9 +8,9 @@
 # /proc, /sys and /dev mounted, and COMMAND runs as root in a clean
 # environment, in a clone of the sources' commit (their files, where they
 # are not a git checkout). Whatever happens, the mounts and the root are
-# removed at the end. Needs root, mmdebstrap and, for a git checkout, git;
-# it installs mmdebstrap when missing. The root takes a few GB under
-# TMPDIR (default /tmp).
+# removed at the end. Needs root, and git for a git checkout; installs
+# mmdebstrap when it is missing. The root takes a few GB under TMPDIR
+# (default /tmp).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/releases.sh
@@ -25,6 +25,8 @@ codename=${debian_releases[$version]:-}
   exit 2
 }
 ((EUID == 0)) || { echo "a Debian root needs root: run this as root" >&2; exit 1; }
+# apt's lists name the mirror, and tell apt where mmdebstrap is.
+[[ -n $(apt-get indextargets --format '$(FILENAME)') ]] || apt-get update -q
 if ! command -v mmdebstrap >/dev/null; then
   echo "== installing mmdebstrap"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q mmdebstrap
@@ -40,7 +42,7 @@ mirror() {
 archive=$(mirror "$here")
 security=$(mirror "$here-security")
 [[ -n $here && -n $archive ]] || {
-  echo "cannot read this machine's Debian mirror from apt's sources (run apt-get update?)" >&2
+  echo "cannot read this machine's Debian mirror from apt's sources" >&2
   exit 1
 }
 sources=("deb $archive $codename $codename-updates main")
