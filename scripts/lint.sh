@@ -32,6 +32,10 @@ units() {
 }
 mapfile -t native_units < <(units "$native")
 mapfile -t windows_units < <(comm -13 <(units "$native") <(units "$windows"))
+((${#native_units[@]} && ${#windows_units[@]})) || {
+  echo "the compile commands of $native and $windows name none of this tree's sources" >&2
+  exit 1
+}
 
 echo "== $clang_format"
 "$clang_format" --dry-run --Werror "${sources[@]}"
@@ -40,7 +44,7 @@ echo "== $clang_tidy"
 tidy() {
   local build=$1
   shift
-  printf '%s\n' "$@" | xargs -P "$jobs" -n 1 "$clang_tidy" --quiet -p "$build" \
+  printf '%s\n' "$@" | xargs -r -P "$jobs" -n 1 "$clang_tidy" --quiet -p "$build" \
     2> >(grep -v 'warnings generated' >&2)
 }
 tidy "$native" "${native_units[@]}"
