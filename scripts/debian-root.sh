@@ -26,7 +26,7 @@ codename=${debian_releases[$version]:-}
 }
 ((EUID == 0)) || { echo "a Debian root needs root: run this as root" >&2; exit 1; }
 # apt's lists name the mirror, and tell apt where mmdebstrap is.
-[[ -n $(apt-get indextargets --format '$(FILENAME)') ]] || apt-get update -q
+apt_has_lists || apt-get update -q
 if ! command -v mmdebstrap >/dev/null; then
   echo "== installing mmdebstrap"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q mmdebstrap

@@ -12,9 +12,9 @@ export DEBIAN_FRONTEND=noninteractive
 as_root() { ((EUID == 0)); }
 
 # The supported compiler releases are asked of apt, which needs its package
-# lists: a fresh machine may have none yet.
+# lists.
 updated=false
-if [[ -z $(apt-get indextargets --format '$(FILENAME)') ]]; then
+if ! apt_has_lists; then
   as_root || { echo "apt has no package lists: run apt-get update as root first" >&2; exit 1; }
   apt-get update -q
   updated=true

@@ -32,6 +32,12 @@ compiler_packages() {
     sort -t- -k1,1r -k2,2n
 }
 
+# apt_has_lists: whether apt has its package lists, which compiler_packages
+# reads (a fresh machine may have none yet).
+apt_has_lists() {
+  [[ -n $(apt-get indextargets --format '$(FILENAME)') ]]
+}
+
 # compiler_command PACKAGE: the C++ compiler that the package installs.
 compiler_command() {
   case $1 in
