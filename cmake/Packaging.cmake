@@ -1,9 +1,11 @@
 # What is installed, and how CPack makes the release packages from it
 # (`cpack --preset <preset>`, or the package step of a workflow), in
-# build/<preset>/packages/:
+# build/<preset>/packages/. This module holds every setting of CPack and
+# the steps it runs once the packages are made.
 #
-#   Windows  subtypes-<version>-win32.zip: the program at the top, beside the
-#            README and the licence as README.txt and LICENSE.txt, with
+#   Windows  subtypes-<version>-win32.zip: under one folder named as the
+#            file, the program beside the README, the licence and the
+#            changelog as README.txt, LICENSE.txt and CHANGES.txt, with
 #            Windows line ends, so that any Notepad reads them.
 #   Linux    subtypes-<version>-linux-<processor>.tar.gz and
 #            subtypes_<version>_<architecture>.deb: the program in bin/, its
@@ -11,23 +13,39 @@
 #            copyright file, the changelog and the README; the .tar.gz under
 #            one folder named as the file, the .deb under /usr.
 #
-# Beside them, SHA256SUMS lists every package with its checksum
-# (cmake/cpack/checksums.cmake). How every package comes out byte for byte
-# the same from every build is cmake/Reproducible.cmake's.
+# Each file a package holds is named once, by subtypes_package_file() below:
+# that makes its install rule and adds it to the list that the package tests
+# and the install check of the test script compare a package with
+# (SUBTYPES_PACKAGE_FILES, written to packaging/files in the build tree,
+# one path a line under the prefix). Beside it, packaging/release gives the
+# release script the version, time stamp and maintainer of the build.
 #
-# The program is stripped. The texts shipped on Linux are what Debian asks
-# for: the manual page, the changelog and the README compressed without a
-# name or a time stamp inside. The sources of the manual page and the
-# changelog are in packaging/.
+# The README the packages carry is README.md without the part marked as
+# being for the sources (between the lines `<!-- sources -->` and
+# `<!-- /sources -->`), which names what only the sources hold. The program
+# is stripped. The texts shipped on Linux are what Debian asks for: the
+# manual page, the changelog and the README compressed without a name or a
+# time stamp inside. The sources of the manual page and the changelog are
+# in packaging/.
 #
-# package_case(<zip|tgz|deb> <program> [ROOT] [WINE] [LINTIAN [KNOWN <tag>...]]
-#              FILES <path>...)
+# Once CPack has made the packages, it runs two steps, in this order
+# (CPACK_POST_BUILD_SCRIPTS):
+#   1. cmake/cpack/reproducible_archives.cmake makes each package again from
+#      what it holds, with every folder 0755 and every file 0644, or 0755 if
+#      executable, whatever the umask, in an order and with times that do
+#      not depend on the machine (cmake/Reproducible.cmake says why);
+#   2. cmake/cpack/checksums.cmake writes SHA256SUMS beside them, one line
+#      per package, over the packages as the first step left them.
+#
+# package_case(<zip|tgz|deb> [ROOT] [WINE] [LINTIAN [KNOWN <tag>...]])
 #   Registers the test package.<kind>, labelled `package`: the package holds
-#   exactly FILES (in the .zip and the .tar.gz, under their one folder), its
-#   program at <program> is stripped and runs from it as a user would run it
-#   (tests/checks/package.cmake): with ROOT as the root of the unpacked tree,
-#   with WINE in a Wine prefix of its own. With LINTIAN, lintian must find
-#   no error and no warning but the KNOWN ones.
+#   exactly SUBTYPES_PACKAGE_FILES (in the .zip and the .tar.gz, under their
+#   one folder; in the .deb, under usr/), every folder in it is 0755 and
+#   every file 0644 or 0755, its README names nothing that only the sources
+#   hold, its program is stripped and runs from it as a user would run it
+#   (tests/checks/package.cmake): with ROOT as the root of the unpacked
+#   tree, with WINE in a Wine prefix of its own. With LINTIAN, lintian must
+#   find no error and no warning but the KNOWN ones.
 # checksums_case(<name>)
 #   Registers the test <name>, labelled `package`: SHA256SUMS lists every
 #   package exactly once, with its right checksum (tests/checks/checksums.cmake).
@@ -36,31 +54,67 @@ set(SUBTYPES_PACKAGE_CONTACT "the subtypes authors <authors@subtypes.invalid>" C
 
 set(packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(staged "${PROJECT_BINARY_DIR}/packaging")
+set(SUBTYPES_PACKAGE_FILES)
 
-# On Windows the program stands at the top of what is installed, beside its
-# README and licence, as a user who unpacks it expects.
+# subtypes_package_file(<path> PROGRAM|<file>)
+#   The package holds the program, or <file>, at <path> under its prefix.
+function(subtypes_package_file path source)
+  get_filename_component(folder "${path}" DIRECTORY)
+  get_filename_component(name "${path}" NAME)
+  if(folder STREQUAL "")
+    set(folder .)
+  endif()
+  if(source STREQUAL "PROGRAM")
+    install(TARGETS subtypes RUNTIME DESTINATION "${folder}" COMPONENT program)
+    set(SUBTYPES_PACKAGE_PROGRAM "${path}" PARENT_SCOPE)
+  else()
+    install(FILES "${source}" DESTINATION "${folder}" RENAME "${name}" COMPONENT documents)
+  endif()
+  list(APPEND SUBTYPES_PACKAGE_FILES "${path}")
+  set(SUBTYPES_PACKAGE_FILES "${SUBTYPES_PACKAGE_FILES}" PARENT_SCOPE)
+endfunction()
+
+# Writes <content> to <file>, leaving the file as it is when it already
+# holds it, so that what is made from it is not made again.
+function(subtypes_stage_text file content)
+  file(WRITE "${file}.new" "${content}")
+  configure_file("${file}.new" "${file}" COPYONLY)
+  file(REMOVE "${file}.new")
+endfunction()
+
+# The texts, staged in the build tree as the packages carry them.
+file(READ "${PROJECT_SOURCE_DIR}/README.md" readme)
+string(FIND "${readme}" "<!-- sources -->\n" begin)
+string(FIND "${readme}" "<!-- /sources -->\n" end)
+if(begin LESS 0 OR end LESS begin)
+  message(FATAL_ERROR "README.md has no part marked <!-- sources --> ... <!-- /sources -->")
+endif()
+string(SUBSTRING "${readme}" 0 ${begin} before)
+math(EXPR after "${end} + 18")
+string(SUBSTRING "${readme}" ${after} -1 rest)
+string(REGEX REPLACE "^\n+" "" rest "${rest}")
+subtypes_stage_text("${staged}/README.md" "${before}${rest}")
+configure_file("${packaging}/changelog.in" "${staged}/changelog" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
+
 if(WIN32)
-  install(TARGETS subtypes RUNTIME DESTINATION . COMPONENT program)
-  foreach(text IN ITEMS README.md LICENSE)
-    get_filename_component(name "${text}" NAME_WE)
-    file(READ "${PROJECT_SOURCE_DIR}/${text}" content)
+  # On Windows the program stands at the top of what is installed, beside its
+  # texts, as a user who unpacks it expects.
+  subtypes_package_file(subtypes.exe PROGRAM)
+  foreach(text IN ITEMS "README.txt;${staged}/README.md" "LICENSE.txt;${PROJECT_SOURCE_DIR}/LICENSE"
+                        "CHANGES.txt;${staged}/changelog")
+    list(GET text 0 name)
+    list(GET text 1 source)
+    file(READ "${source}" content)
     string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE "${staged}/${name}.txt" "${content}")
-    install(FILES "${staged}/${name}.txt" DESTINATION . COMPONENT documents)
+    subtypes_stage_text("${staged}/windows/${name}" "${content}")
+    subtypes_package_file("${name}" "${staged}/windows/${name}")
   endforeach()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
   set(CPACK_GENERATOR ZIP)
 else()
-  install(TARGETS subtypes RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT program)
-  set(docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
-  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${docdir}" RENAME copyright
-    COMPONENT documents)
-
   # Compressed as Debian does it: best compression, no name or time inside.
   configure_file("${packaging}/subtypes.1.in" "${staged}/subtypes.1" @ONLY)
-  configure_file("${packaging}/changelog.in" "${staged}/changelog" @ONLY)
-  configure_file("${PROJECT_SOURCE_DIR}/README.md" "${staged}/README.md" COPYONLY)
   set(compressed)
   foreach(text IN ITEMS subtypes.1 changelog README.md)
     add_custom_command(OUTPUT "${staged}/${text}.gz"
@@ -71,10 +125,13 @@ else()
     list(APPEND compressed "${staged}/${text}.gz")
   endforeach()
   add_custom_target(documents ALL DEPENDS ${compressed})
-  install(FILES "${staged}/subtypes.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
-    COMPONENT documents)
-  install(FILES "${staged}/changelog.gz" "${staged}/README.md.gz" DESTINATION "${docdir}"
-    COMPONENT documents)
+
+  set(docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
+  subtypes_package_file("${CMAKE_INSTALL_BINDIR}/subtypes" PROGRAM)
+  subtypes_package_file("${CMAKE_INSTALL_MANDIR}/man1/subtypes.1.gz" "${staged}/subtypes.1.gz")
+  subtypes_package_file("${docdir}/copyright" "${PROJECT_SOURCE_DIR}/LICENSE")
+  subtypes_package_file("${docdir}/changelog.gz" "${staged}/changelog.gz")
+  subtypes_package_file("${docdir}/README.md.gz" "${staged}/README.md.gz")
 
   # Debian's name for the processor the program is built for, which need not
   # be the one that builds it.
@@ -95,6 +152,14 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
+set(files ${SUBTYPES_PACKAGE_FILES})
+list(SORT files)
+list(JOIN files "\n" files)
+subtypes_stage_text("${staged}/files" "${files}\n")
+# What the release script reads of this build: the version, the time stamp
+# of every file and the maintainer, as this build resolved them.
+subtypes_stage_text("${staged}/release"
+  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}\n")
 
 set(CPACK_PACKAGE_VENDOR "the subtypes authors")
 set(CPACK_PACKAGE_CONTACT "${SUBTYPES_PACKAGE_CONTACT}")
@@ -105,20 +170,32 @@ admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
 nothing, writes nothing and always exits with status 0.")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
-list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack/checksums.cmake")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Read by CPack for every generator, and by the steps after it: the time of
+# every entry it writes, and the time zone of the local times a ZIP records.
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
+file(WRITE "${CPACK_PROJECT_CONFIG_FILE}"
+  "set(ENV{SOURCE_DATE_EPOCH} \"${SUBTYPES_EPOCH}\")\n"
+  "set(ENV{TZ} UTC0)\n")
+set(CPACK_POST_BUILD_SCRIPTS
+  "${PROJECT_SOURCE_DIR}/cmake/cpack/reproducible_archives.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/cpack/checksums.cmake")
 include(CPack)
 
-function(package_case kind program)
-  cmake_parse_arguments(PARSE_ARGV 2 case "ROOT;WINE;LINTIAN" "" "KNOWN;FILES")
+function(package_case kind)
+  cmake_parse_arguments(PARSE_ARGV 1 case "ROOT;WINE;LINTIAN" "" "KNOWN")
   set(work "${CMAKE_CURRENT_BINARY_DIR}/package/${kind}")
   # CPack's own name for the package and for the one folder an archive holds.
   set(top "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_SYSTEM_NAME}")
-  set(files ${case_FILES})
+  set(files ${SUBTYPES_PACKAGE_FILES})
+  set(program "${SUBTYPES_PACKAGE_PROGRAM}")
   if(kind STREQUAL "deb")
     set(package "${CPACK_DEBIAN_FILE_NAME}")
     set(top)
+    list(TRANSFORM files PREPEND "usr/")
+    set(program "usr/${program}")
   else()
     set(extension .zip)
     if(kind STREQUAL "tgz")
@@ -138,10 +215,11 @@ function(package_case kind program)
     set(lintian "${LINTIAN}")
   endif()
   subtypes_read_image_command(read_image)
+  subtypes_read_package_command(read_package)
   add_test(NAME package.${kind}
     COMMAND "${CMAKE_COMMAND}" "-DPACKAGE=${CPACK_PACKAGE_DIRECTORY}/${package}"
       "-DWORK=${work}" "-DFILES=${files}" "-DPROGRAM=${program}" "-DREAD_IMAGE=${read_image}"
-      "-DTOP=${top}"
+      "-DREAD_PACKAGE=${read_package}" "-DTOP=${top}" "-DSOURCE=${PROJECT_SOURCE_DIR}"
       "-DROOT=${case_ROOT}" "-DWINE=${wine}" "-DLINTIAN=${lintian}" "-DLINTIAN_KNOWN=${case_KNOWN}"
       -P "${PROJECT_SOURCE_DIR}/tests/checks/package.cmake")
   set_tests_properties(package.${kind} PROPERTIES LABELS package)

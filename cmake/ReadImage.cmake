@@ -1,10 +1,14 @@
-# How the checks of the shipped images read them: tests/checks/read_image.py,
-# run by a Python 3 that has the libraries it reads each format with
-# (Debian's python3-pefile and python3-pyelftools).
+# How the checks read what the shipped images and packages record:
+# tests/checks/read_image.py and tests/checks/read_package.py, run by a
+# Python 3 that has the libraries that read each image format (Debian's
+# python3-pefile and python3-pyelftools).
 #
 # subtypes_read_image_command(<variable>)
 #   Puts in <variable> the command that prints what an image's headers say,
 #   as JSON: a list to put in front of the image's path.
+# subtypes_read_package_command(<variable>)
+#   The same for the command that prints the entries of a package, each
+#   with its type and mode.
 function(subtypes_python_has_readers result python)
   execute_process(COMMAND "${python}" -c "import pefile, elftools"
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
@@ -22,4 +26,10 @@ function(subtypes_read_image_command variable)
   endif()
   set(${variable} "${SUBTYPES_PYTHON}" "${PROJECT_SOURCE_DIR}/tests/checks/read_image.py"
     PARENT_SCOPE)
+endfunction()
+
+function(subtypes_read_package_command variable)
+  subtypes_read_image_command(python)
+  list(GET python 0 python)
+  set(${variable} "${python}" "${PROJECT_SOURCE_DIR}/tests/checks/read_package.py" PARENT_SCOPE)
 endfunction()

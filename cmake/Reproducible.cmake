@@ -16,9 +16,10 @@
 #       - the time of every entry in every package, of each gzip header and
 #         of the .deb's members: CPack reads it from its environment, which
 #         its project configuration file sets for every generator, with the
-#         time zone UTC, since a ZIP records local times.
+#         time zone UTC, since a ZIP records local times
+#         (cmake/Packaging.cmake).
 #   - What CPack leaves to the machine that packages (the order of the
-#     entries, the modes of the .deb's outer members) is settled by making
+#     entries, the modes that follow from the umask) is settled by making
 #     each package again with the tool made for its format
 #     (cmake/cpack/reproducible_archives.cmake, which says how).
 #
@@ -92,14 +93,6 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 install(CODE "set(ENV{SOURCE_DATE_EPOCH} \"${SUBTYPES_EPOCH}\")" ALL_COMPONENTS)
-
-set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
-file(WRITE "${CPACK_PROJECT_CONFIG_FILE}"
-  "# Read by CPack for every generator: the time of every entry it writes,\n"
-  "# and the time zone of the local times that a ZIP records.\n"
-  "set(ENV{SOURCE_DATE_EPOCH} \"${SUBTYPES_EPOCH}\")\n"
-  "set(ENV{TZ} UTC0)\n")
-list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/cpack/reproducible_archives.cmake")
 
 # The settings a second build is configured with to be this one again.
 function(subtypes_second_build_settings variable)

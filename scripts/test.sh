@@ -46,10 +46,10 @@ cmake --workflow --preset run
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install build/release --prefix "$prefix" --strip
-for file in bin/subtypes share/man/man1/subtypes.1.gz share/doc/subtypes/copyright \
-  share/doc/subtypes/README.md.gz; do
-  [[ -f $prefix/$file ]] || { echo "the install left out $file" >&2; exit 1; }
-done
+# Exactly the files the packages hold, as the build lists them.
+diff -u --label "what the packages hold" --label "what the install left" \
+  build/release/packaging/files <(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort) ||
+  { echo "the install does not leave what the packages hold" >&2; exit 1; }
 echo "== run and install passed in ${SECONDS} s"
 
 for workflow in native linux-x86 windows-x86 windows-x86-clang sanitize; do

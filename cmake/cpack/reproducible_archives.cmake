@@ -1,13 +1,17 @@
-# Run by CPack after it has made its packages (CPACK_POST_BUILD_SCRIPTS),
-# with SOURCE_DATE_EPOCH and TZ=UTC0 set by its project configuration file.
+# Run by CPack after it has made its packages, the first of its two steps
+# (cmake/Packaging.cmake), with SOURCE_DATE_EPOCH and TZ=UTC0 set by its
+# project configuration file.
 #
-# CPack writes every entry with the right time, owner and mode, but it
-# leaves three things to the machine that packages: the order of the
-# entries in a .tar.gz or a .zip, which is the order in which the file
-# system lists them; the modes of a .deb's outer members (debian-binary,
-# control.tar.gz, data.tar.gz), which come from the umask; and a .zip's
-# DOS times, which are local times. So each package is made again from
-# what it holds, under a fixed umask, by the tool made for its format:
+# CPack writes every entry with the right time and owner, but it leaves
+# four things to the machine that packages: the order of the entries in a
+# .tar.gz or a .zip, which is the order in which the file system lists
+# them; the modes of the folders it makes itself, which come from the umask
+# (0700 under umask 077); the modes of a .deb's outer members
+# (debian-binary, control.tar.gz, data.tar.gz), which come from the umask
+# too; and a .zip's DOS times, which are local times. So each package is
+# made again from what it holds, under a fixed umask, every folder made
+# 0755 and every file 0644, or 0755 where any execute bit is set, by the
+# tool made for its format:
 #   .deb     dpkg-deb, Debian's own packer: entries sorted, every member of
 #            the same mode and owned by root, times from SOURCE_DATE_EPOCH;
 #   .tar.gz  GNU tar, entries sorted by name, owned by root (0/0), every
@@ -37,10 +41,10 @@ endfunction()
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.deb$")
     remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&
-      dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
+      chmod -R u=rwX,go=rX "$2/deb" && dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
   elseif(package MATCHES "\\.tar\\.gz$")
     remake("${package}" [[mkdir "$2/tree" && tar -xzf "$1" -C "$2/tree" &&
-      tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner]]
+      chmod -R u=rwX,go=rX "$2/tree" && tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner]]
       "--mtime=@${epoch}" [[-C "$2/tree" -cf "$2/package.tar" $(ls "$2/tree") &&
       gzip -9 --no-name < "$2/package.tar" > "$1"]])
   elseif(package MATCHES "\\.zip$")

@@ -1,14 +1,19 @@
 # cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DREAD_IMAGE=<command>
-#       [-DTOP=<folder>] [-DROOT=ON] [-DWINE=<command>]
+#       -DREAD_PACKAGE=<command> -DSOURCE=<dir> [-DTOP=<folder>] [-DROOT=ON] [-DWINE=<command>]
 #       [-DLINTIAN=<lintian> [-DLINTIAN_KNOWN=<tag;...>]] -P package.cmake
 #
 # Takes a release package as a user would: unpacks it into an empty folder
 # (a .deb with dpkg-deb, anything else as an archive), checks that it holds
 # exactly FILES (paths relative to that folder), with TOP, that every entry
 # of the archive lies in the one folder TOP (so that unpacking it with
-# --strip-components=1 drops exactly that folder), and that the program at
-# PROGRAM is stripped (READ_IMAGE, read_image.py, finds no symbol table
-# entry in it), and runs that program in an empty working folder,
+# --strip-components=1 drops exactly that folder), that the package records
+# every folder as 0755 and every file as 0644 or 0755 (READ_PACKAGE,
+# read_package.py), and that the program at PROGRAM is stripped
+# (READ_IMAGE, read_image.py, finds no symbol table entry in it). Its README
+# (README.txt, or README.md.gz) must name, between backquotes, no path that
+# the sources in SOURCE hold and the package does not; the texts of a .zip
+# must be plain ASCII with Windows line ends. Then it runs that program in
+# an empty working folder,
 # with arguments and with the package itself as its standard input: it must
 # end with status 0, write nothing and leave its folder empty. The program
 # runs
@@ -53,6 +58,69 @@ if(NOT held STREQUAL FILES)
   list(JOIN held "\n  " held)
   list(JOIN FILES "\n  " FILES)
   message(FATAL_ERROR "${PACKAGE} holds\n  ${held}\nnot\n  ${FILES}")
+endif()
+
+# The modes the package records for its entries, whatever the umask of
+# whoever unpacks it.
+run_or_fail("read the entries of ${PACKAGE}" OUTPUT listing COMMAND ${READ_PACKAGE} "${PACKAGE}")
+json_value(entries "${listing}" entries)
+foreach(entry IN LISTS entries)
+  json_value(path "${entry}" path)
+  json_value(type "${entry}" type)
+  json_value(mode "${entry}" mode)
+  math(EXPR mode "${mode}" OUTPUT_FORMAT HEXADECIMAL)
+  # 0755 is 0x1ed, 0644 is 0x1a4.
+  if(NOT (type STREQUAL "folder" AND mode STREQUAL "0x1ed") AND
+     NOT (type STREQUAL "file" AND mode MATCHES "^0x(1ed|1a4)$"))
+    math(EXPR octal_digits "((${mode} >> 6) & 7) * 100 + ((${mode} >> 3) & 7) * 10 + (${mode} & 7)")
+    problem("${path} is a ${type} of mode 0${octal_digits}")
+  endif()
+endforeach()
+fail_on_problems("${PACKAGE} records modes other than 0755 for a folder and 0644 or 0755 for a file:")
+
+# The README as the package carries it: for the people who have the package,
+# not the sources.
+set(readme)
+foreach(file IN LISTS FILES)
+  if(file MATCHES "(^|/)README\\.txt$")
+    file(READ "${tree}/${file}" readme)
+  elseif(file MATCHES "(^|/)README\\.md\\.gz$")
+    run_or_fail("uncompress ${file}" OUTPUT readme COMMAND gzip -dc "${tree}/${file}")
+  endif()
+endforeach()
+if(readme STREQUAL "")
+  message(FATAL_ERROR "${PACKAGE} holds no README")
+endif()
+string(REGEX MATCHALL "`[^`\n]+`" quoted "${readme}")
+list(REMOVE_DUPLICATES quoted)
+foreach(token IN LISTS quoted)
+  string(REGEX REPLACE "^`(.*)`$" "\\1" token "${token}")
+  if(token MATCHES "^[A-Za-z0-9_.-]+(/[A-Za-z0-9_.-]+)*/?$" AND EXISTS "${SOURCE}/${token}")
+    string(REGEX REPLACE "/$" "" path "${token}")
+    set(shipped ${FILES})
+    list(FILTER shipped INCLUDE REGEX "(^|/)${path}$")
+    if(NOT shipped)
+      problem("`${token}` is in the sources, not in the package")
+    endif()
+  endif()
+endforeach()
+fail_on_problems("the README of ${PACKAGE} names what only the sources hold:")
+if(PACKAGE MATCHES "\\.zip$")
+  foreach(file IN LISTS FILES)
+    if(file MATCHES "\\.txt$")
+      file(READ "${tree}/${file}" text HEX)
+      # Any byte outside printable ASCII, tab, CR and LF; then any LF without
+      # its CR.
+      if(text MATCHES "^(..)*([89a-f].|0[0-8bcef]|1.|7f)")
+        problem("${file} is not plain ASCII")
+      endif()
+      string(REPLACE "0d0a" "" bare "${text}")
+      if(bare MATCHES "^(..)*0a")
+        problem("${file} has a line that does not end in CR LF")
+      endif()
+    endif()
+  endforeach()
+  fail_on_problems("the texts of ${PACKAGE} do not read as plain text on Windows:")
 endif()
 
 run_or_fail("read the headers of ${PROGRAM}" OUTPUT headers COMMAND ${READ_IMAGE} "${tree}/${PROGRAM}")

@@ -11,7 +11,8 @@
 #   - the clock 400 days ahead (faketime);
 #   - directory entries read in another order (disorderfs, a FUSE file
 #     system that shuffles them, over the whole second tree);
-#   - the other umask of 022 and 002;
+#   - a restrictive umask, 077, against the usual one (or 022 if this one is
+#     077), under which every file and folder the build makes is private;
 #   - another locale, a time zone 14 hours ahead, another home folder;
 #   - one processor's worth of parallel jobs.
 # SOURCE_DATE_EPOCH is EPOCH in both builds, or unset in both.
@@ -33,9 +34,11 @@ run_or_fail("mount the second tree through disorderfs"
 
 # Each step of the second build, under every variation; a failure unmounts
 # the tree before it stops the check.
+# The other umask: the restrictive 077 against whatever this one is, or the
+# usual 022 when this one is already 077.
 execute_process(COMMAND sh -c umask OUTPUT_VARIABLE umask OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(other_umask 002)
-if(umask MATCHES "2$" AND NOT umask MATCHES "22$")
+set(other_umask 077)
+if(umask MATCHES "77$")
   set(other_umask 022)
 endif()
 set(locale C.UTF-8)

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""python3 read_package.py PACKAGE
+
+Prints, as one JSON object, what the release package PACKAGE records of
+each of its entries, read with Python's own readers of each format (a .deb's
+files through dpkg-deb, Debian's own tool), so that the checks judge the
+modes the package gives, not those that unpacking it under some umask
+leaves:
+  entries: a list of {"path", "type" ("file", "folder", "link" or "other"),
+  "mode" (the permission bits, as a number)}, in the package's own order.
+"""
+
+import io
+import json
+import subprocess
+import sys
+import tarfile
+import zipfile
+
+
+def tar_entries(archive):
+    for member in archive.getmembers():
+        kind = ("file" if member.isfile() else "folder" if member.isdir()
+                else "link" if member.issym() or member.islnk() else "other")
+        yield {"path": member.name, "type": kind, "mode": member.mode & 0o7777}
+
+
+def read(path):
+    if path.endswith(".deb"):
+        data = subprocess.run(["dpkg-deb", "--fsys-tarfile", path], check=True,
+                              stdout=subprocess.PIPE).stdout
+        with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+            return list(tar_entries(archive))
+    if path.endswith(".zip"):
+        entries = []
+        with zipfile.ZipFile(path) as archive:
+            for info in archive.infolist():
+                mode = info.external_attr >> 16
+                kind = "folder" if info.is_dir() else "link" if (mode & 0o170000) == 0o120000 else "file"
+                entries.append({"path": info.filename, "type": kind, "mode": mode & 0o7777})
+        return entries
+    with tarfile.open(path) as archive:
+        return list(tar_entries(archive))
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    json.dump({"entries": read(sys.argv[1])}, sys.stdout)
+    print()
+
+
+if __name__ == "__main__":
+    main()
