@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing the project needs,
-# and only those that are missing. As root it installs them with apt-get;
-# otherwise it names them and fails. Every package is asked for by its exact
-# name: one that the machine's Debian does not have is an error that names
-# it, before anything is installed.
+# Installs the Debian packages that building, testing and releasing the
+# project need (scripts/packages.sh, and the compiler releases that
+# scripts/releases.sh finds), and only those that are missing. As root it
+# installs them with apt-get; otherwise it names them and fails. Every
+# package is asked for by its exact name: one that the machine's Debian does
+# not have is an error that names it, before anything is installed.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/releases.sh
+source scripts/packages.sh
 
 export DEBIAN_FRONTEND=noninteractive
 as_root() { ((EUID == 0)); }
@@ -22,28 +24,7 @@ fi
 mapfile -t compilers < <(compiler_packages)
 ((${#compilers[@]})) || { echo "apt knows no GCC or Clang release to test with" >&2; exit 1; }
 
-packages=(
-  # native build and tests
-  cmake ninja-build g++ googletest
-  # 32-bit x86 Linux
-  g++-multilib
-  # 32-bit x86 Windows, run under Wine as a 32-bit and as a 64-bit Windows
-  g++-mingw-w64-i686-posix wine wine32:i386 wine64
-  # reading the Linux and Windows images
-  python3-pyelftools python3-pefile
-  # the release packages, made reproducible, and their checks
-  strip-nondeterminism lintian faketime disorderfs
-  # the Clang builds
-  clang
-  # the static checks
-  "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
-  # every supported compiler release
-  "${compilers[@]}"
-)
-
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
+packages=("${release_packages[@]}" "${test_packages[@]}" "${compilers[@]}")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,35 @@
+# The Debian packages the project's scripts need, and nowhere else: sourced,
+# after releases.sh, by install-dependencies.sh and release.sh.
+
+# What makes a release (scripts/release.sh): every tool that shapes the
+# bytes of its files. The build record holds the exact version of each,
+# and of every package each depends on.
+release_packages=(
+  # the build, for x86-64 and 32-bit x86 Linux
+  cmake ninja-build g++ g++-multilib binutils libc6-dev libc6-dev-i386
+  # for 32-bit x86 Windows
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  # the packages, made reproducible, and the source archive
+  dpkg tar gzip strip-nondeterminism coreutils
+)
+
+# What the tests need beside that (scripts/test.sh), but for the supported
+# compiler releases, which releases.sh finds.
+test_packages=(
+  googletest git
+  # 32-bit x86 Windows, run under Wine as a 32-bit and as a 64-bit Windows
+  wine wine32:i386 wine64
+  # reading the Linux and Windows images
+  python3-pyelftools python3-pefile
+  # the package checks, and the reproducibility test
+  lintian faketime disorderfs
+  # the Clang builds
+  clang
+  # the static checks
+  "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
+)
+
+# installed PACKAGE: whether dpkg has the package installed.
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}

@@ -1,0 +1,361 @@
+#!/usr/bin/env bash
+# scripts/release.sh [--maintainer 'NAME <ADDRESS>'] OUTDIR
+# scripts/release.sh --check RELEASEDIR
+#
+# Makes the whole release from the sources it is run in, into OUTDIR, which
+# must be new or empty, and outside the sources (or under their build/):
+#   subtypes-<version>.tar.gz   the sources, under one folder
+#                               subtypes-<version>/: a git checkout's
+#                               committed tree, or, outside git, the files
+#                               of the folder but for build/;
+#   every package               the x86-64 and the 32-bit x86 Linux .deb and
+#                               .tar.gz, and the 32-bit x86 Windows ZIP,
+#                               built by GCC from exactly those sources,
+#                               with the tests off;
+#   subtypes-<version>.buildinfo  the build record (below);
+#   SHA256SUMS                  the checksum of every other file.
+# A git checkout with changes not committed is refused: a release is of a
+# commit. The builds are in build/distribution/; nothing else is written.
+#
+# Every time stamp is SOURCE_DATE_EPOCH when it is set, else the date of the
+# changelog's latest entry; the packages name --maintainer as their
+# maintainer (default: the project's, at an address that reaches nobody).
+#
+# The build record, in the manner of Debian's .buildinfo files, holds what a
+# rebuild needs to be the same: the version, the commit, the time stamp,
+# the maintainer, the Debian release and processor, and the exact version
+# of every Debian package that shapes the bytes (scripts/packages.sh) and of
+# every package each depends on.
+#
+# --check RELEASEDIR rebuilds a release to compare, from these sources (the
+# release's source archive, unpacked): it checks RELEASEDIR against its
+# SHA256SUMS, names each Debian package whose version here differs from the
+# build record's, then makes the release again with the record's time stamp
+# and maintainer, in build/distribution/rebuilt, and names each file that
+# differs. Exits 0 only when every file is the same.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+source scripts/releases.sh
+source scripts/packages.sh
+
+usage() {
+  echo "usage: scripts/release.sh [--maintainer 'NAME <ADDRESS>'] OUTDIR" >&2
+  echo "       scripts/release.sh --check RELEASEDIR" >&2
+  exit 2
+}
+fail() {
+  echo "release: $*" >&2
+  exit 1
+}
+
+work=$root/build/distribution
+# The platforms of a release: the presets that build them.
+platforms=(native linux-x86 windows-x86)
+
+# require_tools: fails, naming them, unless every package a release needs is
+# installed.
+require_tools() {
+  local missing=() package
+  for package in "${release_packages[@]}"; do
+    installed "$package" || missing+=("$package")
+  done
+  if [[ -d .git ]] && ! command -v git >/dev/null; then
+    missing+=(git)
+  fi
+  ((${#missing[@]} == 0)) ||
+    fail "these Debian packages are missing: ${missing[*]}" \
+      $'\n'"install them as root with: apt-get install ${missing[*]}"
+}
+
+# build_record EPOCH MAINTAINER VERSION COMMIT: the build record, on
+# standard output.
+build_record() {
+  echo "Format: 1.0"
+  echo "Source: subtypes"
+  echo "Version: $3"
+  [[ -z $4 ]] || echo "Commit: $4"
+  echo "Source-Date-Epoch: $1"
+  echo "Maintainer: $2"
+  local field
+  for field in Build-Distribution Build-Architecture; do
+    echo "$field: $(machine_field "$field")"
+  done
+  echo "Installed-Build-Depends:"
+  installed_build_depends | sed 's/^/ /; $!s/$/,/'
+}
+
+# machine_field NAME: what the build record says of this machine under NAME.
+machine_field() {
+  case $1 in
+    Build-Distribution) (. /etc/os-release && echo "$PRETTY_NAME") ;;
+    Build-Architecture) dpkg --print-architecture ;;
+  esac
+}
+
+# installed_build_depends: every installed package that a release needs and
+# every one they depend on, one "name (= version)" a line, sorted; names of
+# another architecture than the machine's carry it (name:i386).
+installed_build_depends() {
+  dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Architecture}\t${Version}\t${Multi-Arch}\t${Provides}\t${Pre-Depends}, ${Depends}\n' |
+    awk -F'\t' -v native="$(dpkg --print-architecture)" -v wanted="${release_packages[*]}" '
+      $1 ~ /^ii/ {
+        key = $2 ":" $3
+        version[key] = $4; multiarch[key] = $5; depends[key] = $7
+        arches[$2] = arches[$2] " " $3
+        n = split($6, provides, /, */)
+        for (i = 1; i <= n; i++) {
+          split(provides[i], name, / /)
+          if (name[1] != "") providers[name[1]] = providers[name[1]] " " key
+        }
+      }
+      # The installed package that a relation from a package of architecture
+      # from names, or "" when none is installed.
+      function resolve(relation, from,    name, qualifier, parts, list, n, i, key) {
+        gsub(/\(.*\)|\[.*\]|<.*>/, "", relation)
+        gsub(/ /, "", relation)
+        if (relation == "") return ""
+        split(relation, parts, ":")
+        name = parts[1]; qualifier = parts[2]
+        if (qualifier != "" && qualifier != "any" && ((name ":" qualifier) in version))
+          return name ":" qualifier
+        if ((name ":" from) in version) return name ":" from
+        if ((name ":all") in version) return name ":all"
+        n = split(arches[name], list, " ")
+        for (i = 1; i <= n; i++) {
+          key = name ":" list[i]
+          if (qualifier == "any" || multiarch[key] == "foreign") return key
+        }
+        n = split(providers[name], list, " ")
+        for (i = 1; i <= n; i++) return list[i]
+        return ""
+      }
+      END {
+        count = split(wanted, queue, " ")
+        for (i = 1; i <= count; i++) queue[i] = resolve(queue[i], native)
+        for (head = 1; head <= count; head++) {
+          key = queue[head]
+          if (key == "" || (key in seen)) continue
+          seen[key] = 1
+          split(key, parts, ":")
+          shown = (parts[2] == native || parts[2] == "all") ? parts[1] : key
+          print shown " (= " version[key] ")"
+          n = split(depends[key], relations, /, */)
+          for (i = 1; i <= n; i++) {
+            m = split(relations[i], alternatives, /\|/)
+            for (j = 1; j <= m; j++) {
+              found = resolve(alternatives[j], (parts[2] == "all") ? native : parts[2])
+              if (found != "") queue[++count] = found
+            }
+          }
+        }
+      }' | LC_ALL=C sort -u
+}
+
+# record_field RECORD NAME: the value of the record's field NAME.
+record_field() {
+  sed -n "s/^$2: //p" "$1"
+}
+
+# make_release OUTDIR EPOCH MAINTAINER: makes the release of the sources
+# here into the empty folder OUTDIR, with the time stamp EPOCH ("" for the
+# sources' own) and MAINTAINER ("" for the project's default).
+make_release() {
+  local out=$1 epoch=$2 maintainer=$3 commit="" sources=$work/sources/tree
+  rm -rf "$work"
+  mkdir -p "$sources"
+
+  # The sources, exactly as the archive will hold them.
+  if [[ -d .git ]]; then
+    [[ -z $(git status --porcelain) ]] ||
+      fail "the sources have changes that are not committed: a release is of a commit." \
+        $'\n'"Commit them, or stash them, and run it again:"$'\n'"$(git status --short)"
+    commit=$(git rev-parse HEAD)
+    git archive --format=tar HEAD | tar -x -C "$sources"
+  else
+    tar -C "$root" --exclude=./build -cf - . | tar -x -C "$sources"
+    commit=$(cat packaging/commit 2>/dev/null || true)
+    [[ $commit =~ ^[0-9a-f]{40}$ ]] || commit=""
+  fi
+
+  # A release builds with nothing of the caller's compiler settings.
+  local -a settings=(-DSUBTYPES_BUILD_TESTS=OFF -DSUBTYPES_BUILD_BENCH=OFF)
+  [[ -z $maintainer ]] || settings+=("-DSUBTYPES_PACKAGE_CONTACT=$maintainer")
+  local -a environment=(-u CC -u CFLAGS -u CPPFLAGS -u CXXFLAGS -u LDFLAGS CXX=g++)
+  if [[ -n $epoch ]]; then
+    environment+=("SOURCE_DATE_EPOCH=$epoch")
+  fi
+  local platform
+  for platform in "${platforms[@]}"; do
+    echo "== release: $platform"
+    (cd "$sources" && env "${environment[@]}" \
+      cmake --preset "$platform" -B "$work/$platform" "${settings[@]}" >/dev/null) ||
+      fail "cannot configure the $platform build"
+    env "${environment[@]}" cmake --build "$work/$platform" >/dev/null ||
+      fail "cannot build the $platform build"
+    env "${environment[@]}" cpack --config "$work/$platform/CPackConfig.cmake" >/dev/null ||
+      fail "cannot package the $platform build"
+    local line
+    while read -r _ line; do
+      cp "$work/$platform/packages/$line" "$out/"
+    done <"$work/$platform/packages/SHA256SUMS"
+  done
+
+  # What the builds resolved: the same for every platform.
+  local facts=$work/native/packaging/release version
+  version=$(sed -n 's/^version=//p' "$facts")
+  epoch=$(sed -n 's/^epoch=//p' "$facts")
+  maintainer=$(sed -n 's/^maintainer=//p' "$facts")
+
+  echo "== release: the source archive"
+  tar -C "$work/sources" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
+    --mtime="@$epoch" --mode=u+w,go-w,a+rX --transform="s,^tree,subtypes-$version," \
+    -cf - tree | gzip -9 --no-name >"$out/subtypes-$version.tar.gz"
+
+  build_record "$epoch" "$maintainer" "$version" "$commit" >"$out/subtypes-$version.buildinfo"
+  (cd "$out" && find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort |
+    xargs sha256sum --) >"$work/SHA256SUMS"
+  mv "$work/SHA256SUMS" "$out/SHA256SUMS"
+}
+
+# note_maintainer OUTDIR: warns when the release names a maintainer that
+# reaches nobody.
+note_maintainer() {
+  local maintainer
+  maintainer=$(record_field "$1"/*.buildinfo Maintainer)
+  if [[ $maintainer == *.invalid\> ]]; then
+    echo "== release: note: the packages name $maintainer, an address that reaches nobody;" \
+      "give --maintainer for a release that others will use"
+  fi
+}
+
+# empty_folder PATH: PATH, absolute, created if it is not there; fails if it
+# holds anything, or lies in the sources outside their build/ folder.
+empty_folder() {
+  mkdir -p -- "$1" || fail "cannot create $1"
+  local path
+  path=$(cd -- "$1" && pwd)
+  [[ -z $(ls -A -- "$path") ]] || fail "$1 is not empty: give a new or an empty folder"
+  if [[ $path == "$root" || ($path == "$root"/* && $path != "$root"/build/*) ]]; then
+    fail "$1 lies in the sources: give a folder outside them, or under build/"
+  fi
+  if [[ $path == "$work" || $path == "$work"/* ]]; then
+    fail "$1 lies in build/distribution/, which the release builds in"
+  fi
+  echo "$path"
+}
+
+check_release() {
+  local release=$1
+  [[ -d $release ]] || fail "there is no folder $release"
+  release=$(cd -- "$release" && pwd)
+  local records=("$release"/*.buildinfo)
+  [[ -f ${records[0]} && ${#records[@]} == 1 ]] ||
+    fail "$release holds no build record (*.buildinfo), or more than one"
+  local record=${records[0]}
+  [[ -f $release/SHA256SUMS ]] || fail "$release has no SHA256SUMS"
+  (cd "$release" && sha256sum --check --strict --quiet SHA256SUMS) ||
+    fail "the files of $release do not match its SHA256SUMS: download them again"
+
+  local version epoch maintainer
+  version=$(record_field "$record" Version)
+  epoch=$(record_field "$record" Source-Date-Epoch)
+  maintainer=$(record_field "$record" Maintainer)
+  [[ $epoch =~ ^[0-9]+$ && -n $version && -n $maintainer ]] ||
+    fail "$record has no Version, Source-Date-Epoch or Maintainer"
+  echo "== check: the release of subtypes $version, $(record_field "$record" Build-Distribution)" \
+    "$(record_field "$record" Build-Architecture)"
+
+  # What made the release, against what is here, before any byte.
+  local here
+  mkdir -p "$root/build"
+  here=$(mktemp -d "$work.XXXXXX")
+  trap 'rm -rf "$here"' RETURN
+  sed -n '/^Installed-Build-Depends:$/,$p' "$record" | sed '1d; s/^ //; s/,$//' >"$here/recorded"
+  installed_build_depends >"$here/machine"
+  local differences=0 field
+  for field in Build-Distribution Build-Architecture; do
+    local recorded now
+    recorded=$(record_field "$record" "$field")
+    now=$(machine_field "$field")
+    if [[ $recorded != "$now" ]]; then
+      echo "   differs: $field: the release's $recorded, here $now"
+      differences=$((differences + 1))
+    fi
+  done
+  local name
+  while read -r name; do
+    local was is
+    was=$(awk -v name="$name" '$1 == name { print $3 }' "$here/recorded" | tr -d ')')
+    is=$(awk -v name="$name" '$1 == name { print $3 }' "$here/machine" | tr -d ')')
+    echo "   differs: $name: the release's ${was:-(not installed)}, here ${is:-(not installed)}"
+    differences=$((differences + 1))
+  done < <(cat "$here/recorded" "$here/machine" | LC_ALL=C sort | uniq -u | awk '{ print $1 }' |
+    LC_ALL=C sort -u)
+  if ((differences)); then
+    echo "== check: $differences difference(s) from the build record; a file that differs below may come from them"
+  else
+    echo "== check: every Debian package here is the one the build record names"
+  fi
+
+  local rebuilt=$work.rebuilt
+  rm -rf "$rebuilt"
+  mkdir -p "$rebuilt"
+  make_release "$rebuilt" "$epoch" "$maintainer"
+  rm -rf "$work/rebuilt"
+  mv "$rebuilt" "$work/rebuilt"
+  rebuilt=$work/rebuilt
+
+  echo "== check: the files of $release against the rebuild, in $rebuilt"
+  local file same=0 different=0
+  while read -r file; do
+    if [[ ! -f $release/$file ]]; then
+      echo "   only in the rebuild: $file"
+      different=$((different + 1))
+    elif [[ ! -f $rebuilt/$file ]]; then
+      echo "   not made by the rebuild: $file"
+      different=$((different + 1))
+    elif cmp -s "$release/$file" "$rebuilt/$file"; then
+      echo "   same: $file"
+      same=$((same + 1))
+    else
+      echo "   DIFFERS: $file"
+      different=$((different + 1))
+    fi
+  done < <({
+    (cd "$release" && find . -maxdepth 1 -type f -printf '%P\n')
+    (cd "$rebuilt" && find . -maxdepth 1 -type f -printf '%P\n')
+  } | LC_ALL=C sort -u)
+  if ((different)); then
+    echo "== check: $different file(s) differ, $same the same (diffoscope shows how two files differ)" >&2
+    return 1
+  fi
+  echo "== check: all $same files are the same"
+}
+
+case ${1:-} in
+  --check)
+    (($# == 2)) || usage
+    require_tools
+    check_release "$2"
+    ;;
+  --maintainer)
+    (($# == 3)) || usage
+    [[ $2 =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] ||
+      fail "the maintainer must read 'Name <address>', not '$2'"
+    require_tools
+    out=$(empty_folder "$3")
+    make_release "$out" "${SOURCE_DATE_EPOCH:-}" "$2"
+    note_maintainer "$out"
+    echo "== release: $out"
+    ;;
+  -* | "") usage ;;
+  *)
+    (($# == 1)) || usage
+    require_tools
+    out=$(empty_folder "$1")
+    make_release "$out" "${SOURCE_DATE_EPOCH:-}" ""
+    note_maintainer "$out"
+    echo "== release: $out"
+    ;;
+esac
