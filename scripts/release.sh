@@ -68,6 +68,14 @@ require_tools() {
       $'\n'"install them as root with: apt-get install ${missing[*]}"
 }
 
+# check_sources: fails unless the sources are a git checkout's commit, with
+# nothing changed or added, or are no git checkout at all.
+check_sources() {
+  [[ ! -d .git || -z $(git status --porcelain) ]] ||
+    fail "the sources have changes that are not committed: a release is of a commit." \
+      $'\n'"Commit them, or stash them, and run it again:"$'\n'"$(git status --short)"
+}
+
 # build_record EPOCH MAINTAINER VERSION COMMIT: the build record, on
 # standard output.
 build_record() {
@@ -167,9 +175,6 @@ make_release() {
 
   # The sources, exactly as the archive will hold them.
   if [[ -d .git ]]; then
-    [[ -z $(git status --porcelain) ]] ||
-      fail "the sources have changes that are not committed: a release is of a commit." \
-        $'\n'"Commit them, or stash them, and run it again:"$'\n'"$(git status --short)"
     commit=$(git rev-parse HEAD)
     git archive --format=tar HEAD | tar -x -C "$sources"
   else
@@ -232,15 +237,19 @@ note_maintainer() {
 # empty_folder PATH: PATH, absolute, created if it is not there; fails if it
 # holds anything, or lies in the sources outside their build/ folder.
 empty_folder() {
-  mkdir -p -- "$1" || fail "cannot create $1"
   local path
-  path=$(cd -- "$1" && pwd)
-  [[ -z $(ls -A -- "$path") ]] || fail "$1 is not empty: give a new or an empty folder"
+  path=$(realpath -m -- "$1")
   if [[ $path == "$root" || ($path == "$root"/* && $path != "$root"/build/*) ]]; then
     fail "$1 lies in the sources: give a folder outside them, or under build/"
   fi
-  if [[ $path == "$work" || $path == "$work"/* ]]; then
+  if [[ $path == "$work" || $path == "$work"/* || $path == "$work".* ]]; then
     fail "$1 lies in build/distribution/, which the release builds in"
+  fi
+  if [[ -e $path ]]; then
+    [[ -d $path ]] || fail "$1 is not a folder"
+    [[ -z $(ls -A -- "$path") ]] || fail "$1 is not empty: give a new or an empty folder"
+  else
+    mkdir -p -- "$path" || fail "cannot create $1"
   fi
   echo "$path"
 }
@@ -337,6 +346,7 @@ case ${1:-} in
   --check)
     (($# == 2)) || usage
     require_tools
+    check_sources
     check_release "$2"
     ;;
   --maintainer)
@@ -344,6 +354,7 @@ case ${1:-} in
     [[ $2 =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] ||
       fail "the maintainer must read 'Name <address>', not '$2'"
     require_tools
+    check_sources
     out=$(empty_folder "$3")
     make_release "$out" "${SOURCE_DATE_EPOCH:-}" "$2"
     note_maintainer "$out"
@@ -353,6 +364,7 @@ case ${1:-} in
   *)
     (($# == 1)) || usage
     require_tools
+    check_sources
     out=$(empty_folder "$1")
     make_release "$out" "${SOURCE_DATE_EPOCH:-}" ""
     note_maintainer "$out"
