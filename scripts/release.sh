@@ -173,12 +173,14 @@ make_release() {
   rm -rf "$work"
   mkdir -p "$sources"
 
-  # The sources, exactly as the archive will hold them.
+  # The sources, exactly as the archive will hold them, each file's time the
+  # time it is copied (the archive's own times are the time stamp's, which a
+  # build must not take for the time a file changed).
   if [[ -d .git ]]; then
     commit=$(git rev-parse HEAD)
-    git archive --format=tar HEAD | tar -x -C "$sources"
+    git archive --format=tar HEAD | tar -x -m -C "$sources"
   else
-    tar -C "$root" --exclude=./build -cf - . | tar -x -C "$sources"
+    tar -C "$root" --exclude=./build -cf - . | tar -x -m -C "$sources"
     commit=$(cat packaging/commit 2>/dev/null || true)
     [[ $commit =~ ^[0-9a-f]{40}$ ]] || commit=""
   fi

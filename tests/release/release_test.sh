@@ -34,7 +34,7 @@ expect_in() {
 }
 
 maintainer="Release Tester <tester@example.org>"
-epoch=1800000000
+epoch=1790000000
 release=$work/release
 echo "== the release, made under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead"
 # NO_FAKE_STAT: the clock moves, but not the times of the files the build
