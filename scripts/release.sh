@@ -175,12 +175,13 @@ make_release() {
 
   # The sources, exactly as the archive will hold them, each file's time the
   # time it is copied (the archive's own times are the time stamp's, which a
-  # build must not take for the time a file changed).
+  # build must not take for the time a file changed) and its mode as the
+  # umask leaves it, as for any user, root or not: the archive settles both.
   if [[ -d .git ]]; then
     commit=$(git rev-parse HEAD)
-    git archive --format=tar HEAD | tar -x -m -C "$sources"
+    git archive --format=tar HEAD | tar -x -m --no-same-permissions -C "$sources"
   else
-    tar -C "$root" --exclude=./build -cf - . | tar -x -m -C "$sources"
+    tar -C "$root" --exclude=./build -cf - . | tar -x -m --no-same-permissions -C "$sources"
     commit=$(cat packaging/commit 2>/dev/null || true)
     [[ $commit =~ ^[0-9a-f]{40}$ ]] || commit=""
   fi
