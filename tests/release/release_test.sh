@@ -5,8 +5,9 @@
 #   1. scripts/release.sh makes a release of these sources under a restrictive
 #      umask (077), a time zone 10 hours behind UTC, the C locale, a clock 400
 #      days ahead, a time stamp of its own (SOURCE_DATE_EPOCH) and a
-#      maintainer of its own; every file is in SHA256SUMS, and the build
-#      record holds the settings;
+#      maintainer of its own; every file is in SHA256SUMS, the build record
+#      holds the settings, and the source archive has one top folder and the
+#      modes of a checkout;
 #   2. its source archive, unpacked where there is no git checkout, rebuilds
 #      it with `scripts/release.sh --check` under umask 022, a time zone 14
 #      hours ahead, another locale, the real clock and no SOURCE_DATE_EPOCH:
@@ -57,6 +58,15 @@ done
 tops=$(tar -tzf "$release/subtypes-$version.tar.gz" | cut -d/ -f1 | sort -u)
 [[ $tops == "subtypes-$version" ]] || fail "the source archive's top folders are: $tops"
 (cd "$release" && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS is wrong"
+# The source archive's modes are those of a checkout, whatever the umask:
+# folders 0755, files 0644, and the scripts 0755.
+modes=$(python3 "$sources/tests/checks/read_package.py" "$release/subtypes-$version.tar.gz" |
+  python3 -c 'import json, sys
+for entry in json.load(sys.stdin)["entries"]:
+    print(entry["type"], oct(entry["mode"]), entry["path"])')
+odd=$(grep -vE '^(folder 0o755|file 0o644|file 0o755) ' <<<"$modes" || true)
+[[ -z $odd ]] || fail "the source archive has entries of other modes:"$'\n'"$odd"
+expect_in "$modes" "^file 0o755 subtypes-$version/scripts/release\.sh\$" "the source archive"
 
 echo "== rebuilt from the source archive, with no git, under umask 022, TZ=XXX-14, LC_ALL=C.UTF-8"
 mkdir "$work/unpacked"
