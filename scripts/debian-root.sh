@@ -25,6 +25,14 @@ codename=${debian_releases[$version]:-}
   exit 2
 }
 ((EUID == 0)) || { echo "a Debian root needs root: run this as root" >&2; exit 1; }
+# The root's packages take about 4 GB, and the suite's build trees about 8.
+needed_kb=$((12 * 1024 * 1024))
+free_kb=$(df -P -k "${TMPDIR:-/tmp}" | awk 'NR == 2 { print $4 }')
+((free_kb >= needed_kb)) || {
+  echo "a Debian root and the suite in it need about $((needed_kb / 1024 / 1024)) GB under" \
+    "${TMPDIR:-/tmp}, and there are $((free_kb / 1024)) MB free: make room, or set TMPDIR" >&2
+  exit 1
+}
 # apt's lists name the mirror, and tell apt where mmdebstrap is.
 apt_has_lists || apt-get update -q
 if ! command -v mmdebstrap >/dev/null; then

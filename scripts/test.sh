@@ -5,8 +5,9 @@
 # the README's own commands (build, run and install the program), the suite
 # and the packages for every platform the program targets (the Windows
 # program built by GCC and by Clang), the suite under the sanitizers, the
+# release made and rebuilt to compare (tests/release/release_test.sh), the
 # suite built by every supported compiler release this Debian packages, then
-# the static checks. Stops at the first failing platform; runs every
+# the static checks. First it names what the machine denies the tests. Stops at the first failing platform; runs every
 # compiler, then names each one with its result. Exits non-zero on any
 # failure.
 #
@@ -38,6 +39,32 @@ case ${1:-} in
     ;;
 esac
 
+# What the tests need of the machine beyond its packages, checked before any
+# of them runs, and before anything is installed: each that is denied is
+# named, with what to do, and the run fails. (What packages are missing,
+# install-dependencies.sh names.)
+denied=()
+if ((EUID != 0)); then
+  # package.reproducible mounts the second build through disorderfs (FUSE).
+  [[ -r /dev/fuse && -w /dev/fuse ]] ||
+    denied+=("/dev/fuse is closed to $(id -un), and the reproducibility test mounts a FUSE file system: as root, open it (chmod 0666 /dev/fuse) or add $(id -un) to the group that owns it, or run this as root")
+  # package.deb runs the program in the unpacked package as its root.
+  unshare --map-root-user true 2>/dev/null ||
+    denied+=("$(id -un) cannot make a user namespace (unshare --map-root-user), which package.deb runs the program in: as root, allow them (sysctl kernel.unprivileged_userns_clone=1), or run this as root")
+fi
+# The build trees, with their Wine prefixes, take about 7 GB; those already
+# there count as taken.
+needed_kb=$((8 * 1024 * 1024))
+held_kb=$( (du -sk build 2>/dev/null || echo 0) | cut -f1)
+free_kb=$(df -P -k . | awk 'NR == 2 { print $4 }')
+((free_kb + held_kb >= needed_kb)) ||
+  denied+=("the build trees need about $((needed_kb / 1024 / 1024)) GB under $(pwd)/build, and there are $((free_kb / 1024)) MB free: make room there")
+if ((${#denied[@]})); then
+  printf '== the tests cannot run here:\n' >&2
+  printf '   - %s\n' "${denied[@]}" >&2
+  exit 1
+fi
+
 scripts/install-dependencies.sh
 
 echo "== run, then install as the README says"
@@ -58,6 +85,11 @@ for workflow in native linux-x86 windows-x86 windows-x86-clang sanitize; do
   cmake --workflow --preset "$workflow"
   echo "== $workflow passed in ${SECONDS} s"
 done
+
+echo "== the release, made and rebuilt to compare"
+SECONDS=0
+tests/release/release_test.sh
+echo "== the release test passed in ${SECONDS} s"
 
 # The suite, built by each supported compiler release (the preset
 # `compiler`, with the compiler that CXX names), each in build/compiler/.
