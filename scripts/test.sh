@@ -2,7 +2,7 @@
 # scripts/test.sh [--debian VERSION | --every-debian]
 #
 # Builds and runs every test of the project, installing what is missing:
-# the README's own commands (build, run and install the program), the suite
+# BUILDING.md's own commands (build, run and install the program), the suite
 # and the packages for every platform the program targets (the Windows
 # program built by GCC and by Clang), the suite under the sanitizers, the
 # release made and rebuilt to compare (tests/release/release_test.sh), the
@@ -67,7 +67,7 @@ fi
 
 scripts/install-dependencies.sh
 
-echo "== run, then install as the README says"
+echo "== run, then install as BUILDING.md says"
 SECONDS=0
 cmake --workflow --preset run
 prefix=$(mktemp -d)
