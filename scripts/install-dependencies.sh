@@ -45,7 +45,7 @@ if ! as_root; then
 fi
 
 echo "Installing: ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ! dpkg --print-foreign-architectures | grep -x i386 >/dev/null; then
   dpkg --add-architecture i386
   updated=false
 fi
@@ -53,10 +53,12 @@ $updated || apt-get update -q
 
 # apt-get takes a name that matches no package as a pattern, and would
 # install whatever matches it: every name must be one apt has a record of.
+# (grep reads all of apt-cache's output: with -q it would stop at the first
+# match and end apt-cache with SIGPIPE, which pipefail takes for a failure.)
 unknown=()
 for package in "${missing[@]}"; do
   name=${package%%:*}
-  apt-cache show --no-all-versions -- "$package" 2>/dev/null | grep -qxF "Package: $name" ||
+  apt-cache show --no-all-versions -- "$package" 2>/dev/null | grep -xF "Package: $name" >/dev/null ||
     unknown+=("$package")
 done
 if ((${#unknown[@]})); then

@@ -31,5 +31,5 @@ test_packages=(
 
 # installed PACKAGE: whether dpkg has the package installed.
 installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep 'install ok installed' >/dev/null
 }
