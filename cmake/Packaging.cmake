@@ -7,17 +7,24 @@
 #            file, the program beside the README, the licence and the
 #            changelog as README.txt, LICENSE.txt and CHANGES.txt, with
 #            Windows line ends, so that any Notepad reads them.
-#   Linux    subtypes-<version>-linux-<processor>.tar.gz and
+#   Linux    the program: subtypes-<version>-linux-<processor>.tar.gz and
 #            subtypes_<version>_<architecture>.deb: the program in bin/, its
 #            manual page, and in share/doc/subtypes/ the licence as Debian's
-#            copyright file, the changelog and the README; the .tar.gz under
-#            one folder named as the file, the .deb under /usr.
+#            copyright file, the changelog and the README;
+#            the development package, the same for every processor:
+#            subtypes-dev-<version>.tar.gz and libsubtypes-dev_<version>_all.deb:
+#            what include/CMakeLists.txt installs (the header, the CMake
+#            package, the pkg-config file), and in share/doc/libsubtypes-dev/
+#            the licence and the changelog;
+#            each .tar.gz under one folder named as the file, each .deb
+#            under /usr.
 #
-# Each file a package holds is named once, by subtypes_package_file() below:
-# that makes its install rule and adds it to the list that the package tests
-# and the install check of the test script compare a package with
-# (SUBTYPES_PACKAGE_FILES, written to packaging/files in the build tree,
-# one path a line under the prefix). Beside it, packaging/release gives the
+# Each file a package holds is named once, by subtypes_package_file()
+# (cmake/PackageContents.cmake): that makes its install rule and adds it to
+# the list that the package tests compare a package with. Every file that
+# `cmake --install` puts under the prefix, both packages' together, is
+# listed in packaging/files in the build tree, one path a line, for the
+# test script's install check. Beside it, packaging/release gives the
 # release script the version, time stamp and maintainer of the build.
 #
 # The README the packages carry is README.md without the part marked as
@@ -37,12 +44,14 @@
 #   2. cmake/cpack/checksums.cmake writes SHA256SUMS beside them, one line
 #      per package, over the packages as the first step left them.
 #
-# package_case(<zip|tgz|deb> [ROOT] [WINE] [LINTIAN [KNOWN <tag>...]])
-#   Registers the test package.<kind>, labelled `package`: the package holds
-#   exactly SUBTYPES_PACKAGE_FILES (in the .zip and the .tar.gz, under their
-#   one folder; in the .deb, under usr/), every folder in it is 0755 and
-#   every file 0644 or 0755, its README names nothing that only the sources
-#   hold, its program is stripped and runs from it as a user would run it
+# package_case(<zip|tgz|deb> [DEVELOPMENT] [ROOT] [WINE] [LINTIAN [KNOWN <tag>...]])
+#   Registers the test package.<kind> (with DEVELOPMENT, of the development
+#   package: package.<kind>.development), labelled `package`: the package
+#   holds exactly the files its subtypes_package_file() lines name (in the
+#   .zip and the .tar.gz, under their one folder; in the .deb, under usr/),
+#   every folder in it is 0755 and every file 0644 or 0755, its README names
+#   nothing that only the sources hold, and its program, if it has one, is
+#   stripped and runs from it as a user would run it
 #   (tests/checks/package.cmake): with ROOT as the root of the unpacked
 #   tree, with WINE in a Wine prefix of its own. With LINTIAN, lintian must
 #   find no error and no warning but the KNOWN ones.
@@ -54,25 +63,7 @@ set(SUBTYPES_PACKAGE_CONTACT "the subtypes authors <authors@subtypes.invalid>" C
 
 set(packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(staged "${PROJECT_BINARY_DIR}/packaging")
-set(SUBTYPES_PACKAGE_FILES)
 
-# subtypes_package_file(<path> PROGRAM|<file>)
-#   The package holds the program, or <file>, at <path> under its prefix.
-function(subtypes_package_file path source)
-  get_filename_component(folder "${path}" DIRECTORY)
-  get_filename_component(name "${path}" NAME)
-  if(folder STREQUAL "")
-    set(folder .)
-  endif()
-  if(source STREQUAL "PROGRAM")
-    install(TARGETS subtypes RUNTIME DESTINATION "${folder}" COMPONENT program)
-    set(SUBTYPES_PACKAGE_PROGRAM "${path}" PARENT_SCOPE)
-  else()
-    install(FILES "${source}" DESTINATION "${folder}" RENAME "${name}" COMPONENT documents)
-  endif()
-  list(APPEND SUBTYPES_PACKAGE_FILES "${path}")
-  set(SUBTYPES_PACKAGE_FILES "${SUBTYPES_PACKAGE_FILES}" PARENT_SCOPE)
-endfunction()
 
 # Writes <content> to <file>, leaving the file as it is when it already
 # holds it, so that what is made from it is not made again.
@@ -101,7 +92,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 if(WIN32)
   # On Windows the program stands at the top of what is installed, beside its
   # texts, as a user who unpacks it expects.
-  subtypes_package_file(subtypes.exe PROGRAM)
+  subtypes_package_file(program subtypes.exe PROGRAM)
   foreach(text IN ITEMS "README.txt;${staged}/README.md" "LICENSE.txt;${PROJECT_SOURCE_DIR}/LICENSE"
                         "CHANGES.txt;${staged}/changelog")
     list(GET text 0 name)
@@ -109,9 +100,13 @@ if(WIN32)
     file(READ "${source}" content)
     string(REPLACE "\n" "\r\n" content "${content}")
     subtypes_stage_text("${staged}/windows/${name}" "${content}")
-    subtypes_package_file("${name}" "${staged}/windows/${name}")
+    subtypes_package_file(program "${name}" "${staged}/windows/${name}")
   endforeach()
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+  endif()
 else()
   # Compressed as Debian does it: best compression, no name or time inside.
   configure_file("${packaging}/subtypes.1.in" "${staged}/subtypes.1" @ONLY)
@@ -127,11 +122,16 @@ else()
   add_custom_target(documents ALL DEPENDS ${compressed})
 
   set(docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
-  subtypes_package_file("${CMAKE_INSTALL_BINDIR}/subtypes" PROGRAM)
-  subtypes_package_file("${CMAKE_INSTALL_MANDIR}/man1/subtypes.1.gz" "${staged}/subtypes.1.gz")
-  subtypes_package_file("${docdir}/copyright" "${PROJECT_SOURCE_DIR}/LICENSE")
-  subtypes_package_file("${docdir}/changelog.gz" "${staged}/changelog.gz")
-  subtypes_package_file("${docdir}/README.md.gz" "${staged}/README.md.gz")
+  subtypes_package_file(program "${CMAKE_INSTALL_BINDIR}/subtypes" PROGRAM)
+  subtypes_package_file(program "${CMAKE_INSTALL_MANDIR}/man1/subtypes.1.gz" "${staged}/subtypes.1.gz")
+  subtypes_package_file(program "${docdir}/copyright" "${PROJECT_SOURCE_DIR}/LICENSE")
+  subtypes_package_file(program "${docdir}/changelog.gz" "${staged}/changelog.gz")
+  subtypes_package_file(program "${docdir}/README.md.gz" "${staged}/README.md.gz")
+  # The development package's own texts, beside what include/CMakeLists.txt
+  # gives it.
+  set(devdocdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/libsubtypes-dev")
+  subtypes_package_file(development "${devdocdir}/copyright" "${PROJECT_SOURCE_DIR}/LICENSE")
+  subtypes_package_file(development "${devdocdir}/changelog.gz" "${staged}/changelog.gz")
 
   # Debian's name for the processor the program is built for, which need not
   # be the one that builds it.
@@ -145,22 +145,40 @@ else()
     execute_process(COMMAND dpkg --print-architecture
       OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
   endif()
+  # Two packages of each kind: the program with its texts, and the
+  # development package, the same for every processor.
   set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
   string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
-  set(CPACK_DEBIAN_FILE_NAME
+  set(CPACK_ARCHIVE_DEVELOPMENT_FILE_NAME "${PROJECT_NAME}-dev-${PROJECT_VERSION}")
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME "${PROJECT_NAME}")
+  set(CPACK_DEBIAN_PROGRAM_FILE_NAME
     "${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb")
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "${PROJECT_DESCRIPTION}
+A console program that exercises assignment between two range-bounded
+subtypes of the 32-bit signed integer, one admitting 1 to 10 and one
+admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
+nothing, writes nothing and always exits with status 0.")
+  # Debian's name for a header-only library's package: no processor's own,
+  # and one that satisfies a dependency of any architecture (Multi-Arch:
+  # foreign, which cmake/cpack/reproducible_archives.cmake writes, since
+  # CPack writes no such field).
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "lib${PROJECT_NAME}-dev")
+  set(CPACK_DEBIAN_DEVELOPMENT_FILE_NAME "lib${PROJECT_NAME}-dev_${PROJECT_VERSION}_all.deb")
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_SUBTYPES_MULTIARCH_FOREIGN "lib${PROJECT_NAME}-dev")
+  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "range-bounded subtypes of the 32-bit signed integer (C++20)
+The header-only class template subtypes::subtype<First, Last>: a subtype
+stored exactly as std::int32_t, to which a constant outside its bounds, or
+a value of a subtype whose range shares none of its values, cannot be
+stored (neither compiles), a value of a subtype whose range lies inside its
+own is stored with no check, and any other value is checked, ending the
+process when it lies outside. With its CMake package (subtypes::subtype)
+and its pkg-config file (subtypes).")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
-set(files ${SUBTYPES_PACKAGE_FILES})
-list(SORT files)
-list(JOIN files "\n" files)
-subtypes_stage_text("${staged}/files" "${files}\n")
-# What the release script reads of this build: the version, the time stamp
-# of every file and the maintainer, as this build resolved them.
-subtypes_stage_text("${staged}/release"
-  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}\n")
-
 set(CPACK_PACKAGE_VENDOR "the subtypes authors")
 set(CPACK_PACKAGE_CONTACT "${SUBTYPES_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -168,42 +186,72 @@ set(CPACK_PACKAGE_DESCRIPTION
 subtypes of the 32-bit signed integer, one admitting 1 to 10 and one
 admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
 nothing, writes nothing and always exits with status 0.")
+# The packages, each of one group of install components: the program with
+# its texts, and, but on Windows, the development package.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
+set(CPACK_COMPONENT_PROGRAM_GROUP program)
+set(CPACK_COMPONENT_DOCUMENTS_GROUP program)
+set(CPACK_COMPONENT_DEVELOPMENT_GROUP development)
+set(CPACK_COMPONENTS_ALL program documents)
+if(NOT WIN32)
+  list(APPEND CPACK_COMPONENTS_ALL development)
+endif()
+set(CPACK_ARCHIVE_PROGRAM_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/packages")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # Read by CPack for every generator, and by the steps after it: the time of
-# every entry it writes, and the time zone of the local times a ZIP records.
+# every entry it writes, the time zone of the local times a ZIP records, and
+# the summary of each .deb.
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
 file(WRITE "${CPACK_PROJECT_CONFIG_FILE}"
   "set(ENV{SOURCE_DATE_EPOCH} \"${SUBTYPES_EPOCH}\")\n"
-  "set(ENV{TZ} UTC0)\n")
+  "set(ENV{TZ} UTC0)\n"
+  "# Each .deb's description gives its own summary, on its first line: CPack\n"
+  "# puts the project's in front of it unless the summary is its default.\n"
+  "if(CPACK_GENERATOR STREQUAL \"DEB\")\n"
+  "  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY \"\${CPACK_DEFAULT_PACKAGE_DESCRIPTION_SUMMARY}\")\n"
+  "endif()\n"
+  "# Each archive holds one folder, as an archive of one component would not.\n"
+  "if(CPACK_GENERATOR MATCHES \"^(TGZ|ZIP)$\")\n"
+  "  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)\n"
+  "endif()\n")
 set(CPACK_POST_BUILD_SCRIPTS
   "${PROJECT_SOURCE_DIR}/cmake/cpack/reproducible_archives.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/cpack/checksums.cmake")
 include(CPack)
 
 function(package_case kind)
-  cmake_parse_arguments(PARSE_ARGV 1 case "ROOT;WINE;LINTIAN" "" "KNOWN")
-  set(work "${CMAKE_CURRENT_BINARY_DIR}/package/${kind}")
-  # CPack's own name for the package and for the one folder an archive holds.
-  set(top "${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_SYSTEM_NAME}")
-  set(files ${SUBTYPES_PACKAGE_FILES})
-  set(program "${SUBTYPES_PACKAGE_PROGRAM}")
+  cmake_parse_arguments(PARSE_ARGV 1 case "DEVELOPMENT;ROOT;WINE;LINTIAN" "" "KNOWN")
+  set(name package.${kind})
+  set(which program)
+  if(case_DEVELOPMENT)
+    set(name package.${kind}.development)
+    set(which development)
+  endif()
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/package/${kind}-${which}")
+  subtypes_package_files(files ${which})
+  set(program "${files_PROGRAM}")
+  string(TOUPPER "${which}" group)
   if(kind STREQUAL "deb")
-    set(package "${CPACK_DEBIAN_FILE_NAME}")
+    set(package "${CPACK_DEBIAN_${group}_FILE_NAME}")
     set(top)
-    list(TRANSFORM files PREPEND "usr/")
-    set(program "usr/${program}")
+    set(prefix usr/)
   else()
-    set(extension .zip)
+    # The package's name, and that of the one folder it holds.
+    set(top "${CPACK_ARCHIVE_${group}_FILE_NAME}")
+    set(package "${top}.${kind}")
     if(kind STREQUAL "tgz")
-      set(extension .tar.gz)
+      set(package "${top}.tar.gz")
     endif()
-    set(package "${top}${extension}")
-    list(TRANSFORM files PREPEND "${top}/")
-    set(program "${top}/${program}")
+    set(prefix "${top}/")
+  endif()
+  list(TRANSFORM files PREPEND "${prefix}")
+  if(program)
+    set(program "${prefix}${program}")
   endif()
   set(wine)
   if(case_WINE)
@@ -216,13 +264,13 @@ function(package_case kind)
   endif()
   subtypes_read_image_command(read_image)
   subtypes_read_package_command(read_package)
-  add_test(NAME package.${kind}
+  add_test(NAME ${name}
     COMMAND "${CMAKE_COMMAND}" "-DPACKAGE=${CPACK_PACKAGE_DIRECTORY}/${package}"
       "-DWORK=${work}" "-DFILES=${files}" "-DPROGRAM=${program}" "-DREAD_IMAGE=${read_image}"
       "-DREAD_PACKAGE=${read_package}" "-DTOP=${top}" "-DSOURCE=${PROJECT_SOURCE_DIR}"
       "-DROOT=${case_ROOT}" "-DWINE=${wine}" "-DLINTIAN=${lintian}" "-DLINTIAN_KNOWN=${case_KNOWN}"
       -P "${PROJECT_SOURCE_DIR}/tests/checks/package.cmake")
-  set_tests_properties(package.${kind} PROPERTIES LABELS package)
+  set_tests_properties(${name} PROPERTIES LABELS package)
 endfunction()
 
 function(checksums_case name)

@@ -23,7 +23,7 @@ done
 
 # The project's sources, from its own folders: no build tree, no version
 # control needed.
-mapfile -t sources < <(find src tests bench \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' \) |
+mapfile -t sources < <(find include src tests bench \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' \) |
   sort)
 # The translation units of a build that are the project's own.
 units() {

@@ -21,8 +21,9 @@ test_packages=(
   wine wine32:i386 wine64
   # reading the Linux and Windows images
   python3-pyelftools python3-pefile
-  # the package checks, and the reproducibility test
-  lintian faketime disorderfs
+  # the package checks, the reproducibility test, and the project that uses
+  # the subtype from outside (pkg-config)
+  lintian faketime disorderfs pkgconf
   # the Clang builds
   clang
   # the static checks

@@ -9,9 +9,10 @@
 #                               committed tree, or, outside git, the files
 #                               of the folder but for build/;
 #   every package               the x86-64 and the 32-bit x86 Linux .deb and
-#                               .tar.gz, and the 32-bit x86 Windows ZIP,
-#                               built by GCC from exactly those sources,
-#                               with the tests off;
+#                               .tar.gz, the development package's .deb and
+#                               .tar.gz (the same for every processor), and
+#                               the 32-bit x86 Windows ZIP, built by GCC from
+#                               exactly those sources, with the tests off;
 #   subtypes-<version>.buildinfo  the build record (below);
 #   SHA256SUMS                  the checksum of every other file.
 # A git checkout with changes not committed is refused: a release is of a
@@ -204,8 +205,15 @@ make_release() {
     env "${environment[@]}" cpack --config "$work/$platform/CPackConfig.cmake" >/dev/null ||
       fail "cannot package the $platform build"
     local line
+    # A package that is the same for every processor (the development
+    # package) comes from each Linux build, and must be the same from each.
     while read -r _ line; do
-      cp "$work/$platform/packages/$line" "$out/"
+      if [[ -e $out/$line ]]; then
+        cmp -s "$work/$platform/packages/$line" "$out/$line" ||
+          fail "the $platform build made another $line than the build before it"
+      else
+        cp "$work/$platform/packages/$line" "$out/"
+      fi
     done <"$work/$platform/packages/SHA256SUMS"
   done
 

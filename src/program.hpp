@@ -3,10 +3,10 @@
 #ifndef PROGRAM_HPP
 #define PROGRAM_HPP
 
-#include "subtype.hpp"
+#include <subtypes/subtype.hpp>
 
-using indextype = subtype<1, 10>;
-using numbertype = subtype<1, 100>;
+using indextype = subtypes::subtype<1, 10>;
+using numbertype = subtypes::subtype<1, 100>;
 
 // Stores 5, then 7, in a variable of each subtype. `number` always takes the
 // value `count` holds at that moment, so each pair of stores passes a value

@@ -1,5 +1,6 @@
 // Properties of the subtype template and of the program's two subtypes.
-#include "subtype.hpp"
+#include <subtypes/subtype.hpp>
+
 #include "program.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+
+using subtypes::subtype;
 
 namespace {
 

@@ -14,8 +14,9 @@
 # tool made for its format:
 #   .deb     dpkg-deb, Debian's own packer: entries sorted, every member of
 #            the same mode and owned by root, times from SOURCE_DATE_EPOCH;
-#   .tar.gz  GNU tar, entries sorted by name, owned by root (0/0), every
-#            time SOURCE_DATE_EPOCH, then gzip with no name or time inside;
+#   .tar.gz  GNU tar, its one folder named as the file, entries sorted by
+#            name, owned by root (0/0), every time SOURCE_DATE_EPOCH, then
+#            gzip with no name or time inside;
 #   .zip     strip-nondeterminism, the reproducible-builds tool: entries
 #            sorted, every time SOURCE_DATE_EPOCH.
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
@@ -39,11 +40,24 @@ function(remake package)
 endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(file "${package}" NAME)
+  # The packages that Packaging.cmake names Multi-Arch: foreign get that
+  # field, which CPack does not write, after their Architecture.
+  set(multiarch true)
+  foreach(name IN LISTS CPACK_SUBTYPES_MULTIARCH_FOREIGN)
+    if(file MATCHES "^${name}_")
+      set(multiarch [[sed -i '/^Architecture: /a Multi-Arch: foreign' "$2/deb/DEBIAN/control"]])
+    endif()
+  endforeach()
   if(package MATCHES "\\.deb$")
-    remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&
+    remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&]] "${multiarch}" [[&&
       chmod -R u=rwX,go=rX "$2/deb" && dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
   elseif(package MATCHES "\\.tar\\.gz$")
+    # CPack names the one folder of every component's archive after the
+    # project's; each takes its own file's name instead.
+    string(REGEX REPLACE "\\.tar\\.gz$" "" top "${file}")
     remake("${package}" [[mkdir "$2/tree" && tar -xzf "$1" -C "$2/tree" &&
+      set -- "$1" "$2" "$2"/tree/* && [ $# -eq 3 ] &&]] "( [ \"\$3\" = \"\$2/tree/${top}\" ] || mv \"\$3\" \"\$2/tree/${top}\" )" [[&&
       chmod -R u=rwX,go=rX "$2/tree" && tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner]]
       "--mtime=@${epoch}" [[-C "$2/tree" -cf "$2/package.tar" $(ls "$2/tree") &&
       gzip -9 --no-name < "$2/package.tar" > "$1"]])

@@ -52,7 +52,8 @@ listed=$(awk '{ print $2 }' "$release/SHA256SUMS")
 held=$(cd "$release" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
 [[ $listed == "$held" ]] || fail "SHA256SUMS lists"$'\n'"$listed"$'\n'"not"$'\n'"$held"
 for file in "subtypes-$version.tar.gz" "subtypes-$version.buildinfo" "subtypes-$version-win32.zip" \
-  "subtypes_${version}_amd64.deb" "subtypes_${version}_i386.deb"; do
+  "subtypes_${version}_amd64.deb" "subtypes_${version}_i386.deb" \
+  "libsubtypes-dev_${version}_all.deb" "subtypes-dev-$version.tar.gz"; do
   [[ -f $release/$file ]] || fail "the release has no $file"
 done
 tops=$(tar -tzf "$release/subtypes-$version.tar.gz" | cut -d/ -f1 | sort -u)

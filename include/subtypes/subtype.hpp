@@ -1,4 +1,5 @@
-// subtype<First, Last>: a range-bounded subtype of the 32-bit signed integer.
+// subtypes::subtype<First, Last>: a range-bounded subtype of the 32-bit
+// signed integer. Header-only, C++20; include it as <subtypes/subtype.hpp>.
 //
 // An object is stored exactly as its base type, std::int32_t: the bounds are
 // template arguments, never data, so the type is as small, as aligned and as
@@ -24,13 +25,15 @@
 //     stored: in a constant expression the store does not compile, and at
 //     run time the process ends at once with a non-zero status after one
 //     line on standard error that names the value and the bounds.
-#ifndef SUBTYPE_HPP
-#define SUBTYPE_HPP
+#ifndef SUBTYPES_SUBTYPE_HPP
+#define SUBTYPES_SUBTYPE_HPP
 
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+namespace subtypes {
 
 template <std::int32_t First, std::int32_t Last>
 class subtype {
@@ -134,5 +137,7 @@ class subtype {
 
   basetype value_;
 };
+
+}  // namespace subtypes
 
 #endif

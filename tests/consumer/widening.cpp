@@ -1,0 +1,16 @@
+// One store into a subtype whose range includes the source's, or, with
+// PLAIN_INTEGERS, the same store between plain integers: both must compile
+// to the same code.
+#include <subtypes/subtype.hpp>
+
+#include <cstdint>
+
+#ifdef PLAIN_INTEGERS
+using widetype = std::int32_t;
+using narrowtype = std::int32_t;
+#else
+using widetype = subtypes::subtype<1, 100>;
+using narrowtype = subtypes::subtype<1, 10>;
+#endif
+
+extern "C" void store(widetype* to, const narrowtype* from) { *to = *from; }
