@@ -179,6 +179,18 @@ process when it lies outside. With its CMake package (subtypes::subtype)
 and its pkg-config file (subtypes).")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
+# Every file the install puts under the prefix, both packages' together.
+subtypes_package_files(program_files program)
+subtypes_package_files(development_files development)
+set(files ${program_files} ${development_files})
+list(SORT files)
+list(JOIN files "\n" files)
+subtypes_stage_text("${staged}/files" "${files}\n")
+# What the release script reads of this build: the version, the time stamp
+# of every file and the maintainer, as this build resolved them.
+subtypes_stage_text("${staged}/release"
+  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}\n")
+
 set(CPACK_PACKAGE_VENDOR "the subtypes authors")
 set(CPACK_PACKAGE_CONTACT "${SUBTYPES_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION
