@@ -14,8 +14,10 @@
 #      every file must come out byte for byte the same, and the check must
 #      say so and end with status 0;
 #   3. against a release whose build record names another version of a
-#      package, from sources with one change, the check must name that
-#      package before it rebuilds, name the files that differ, and fail;
+#      package, from sources with one change to the README, the check must
+#      name that package before it rebuilds, name exactly the files that
+#      differ (all but the development packages, which hold no README), and
+#      fail;
 #   4. bad input changes nothing: a folder that is not empty, and sources
 #      with a change not committed, are refused with a message that says why.
 # Needs what a release needs, faketime, and git for a git checkout.
@@ -96,10 +98,13 @@ echo "$log"
 ((status == 1)) || fail "the check of a different rebuild ended with status $status, not 1"
 before=$(sed -n '/^== release: native$/q; p' <<<"$log")
 expect_in "$before" "^   differs: gzip: the release's 0\.0-other, here .+" "before the rebuild"
-# Every package carries the README, the record names gzip, and SHA256SUMS
-# lists them all: every file differs.
+# Every package of the program carries the README, the record names gzip,
+# and SHA256SUMS lists them all: those differ, and only the development
+# packages, which hold no README, are the same.
 for file in $(cd "$release" && ls); do
-  expect_in "$log" "^   DIFFERS: ${file//./\\.}\$" "the check"
+  verdict=DIFFERS
+  [[ $file == libsubtypes-dev_* || $file == subtypes-dev-* ]] && verdict=same
+  expect_in "$log" "^   $verdict: ${file//./\\.}\$" "the check"
 done
 
 echo "== bad input changes nothing"
