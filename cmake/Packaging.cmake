@@ -73,6 +73,13 @@ function(subtypes_stage_text file content)
   file(REMOVE "${file}.new")
 endfunction()
 
+# What the program's packages say of it.
+set(CPACK_PACKAGE_DESCRIPTION
+  "A console program that exercises assignment between two range-bounded
+subtypes of the 32-bit signed integer, one admitting 1 to 10 and one
+admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
+nothing, writes nothing and always exits with status 0.")
+
 # The texts, staged in the build tree as the packages carry them.
 file(READ "${PROJECT_SOURCE_DIR}/README.md" readme)
 string(FIND "${readme}" "<!-- sources -->\n" begin)
@@ -155,11 +162,7 @@ else()
   set(CPACK_DEBIAN_PROGRAM_FILE_NAME
     "${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb")
   set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "${PROJECT_DESCRIPTION}
-A console program that exercises assignment between two range-bounded
-subtypes of the 32-bit signed integer, one admitting 1 to 10 and one
-admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
-nothing, writes nothing and always exits with status 0.")
+  set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "${PROJECT_DESCRIPTION}\n${CPACK_PACKAGE_DESCRIPTION}")
   # Debian's name for a header-only library's package: no processor's own,
   # and one that satisfies a dependency of any architecture (Multi-Arch:
   # foreign, which cmake/cpack/reproducible_archives.cmake writes, since
@@ -193,11 +196,6 @@ subtypes_stage_text("${staged}/release"
 
 set(CPACK_PACKAGE_VENDOR "the subtypes authors")
 set(CPACK_PACKAGE_CONTACT "${SUBTYPES_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A console program that exercises assignment between two range-bounded
-subtypes of the 32-bit signed integer, one admitting 1 to 10 and one
-admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
-nothing, writes nothing and always exits with status 0.")
 # The packages, each of one group of install components: the program with
 # its texts, and, but on Windows, the development package.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)

@@ -8,11 +8,12 @@
 # of the archive lies in the one folder TOP (so that unpacking it with
 # --strip-components=1 drops exactly that folder), that the package records
 # every folder as 0755 and every file as 0644 or 0755 (READ_PACKAGE,
-# read_package.py), and that the program at PROGRAM is stripped
-# (READ_IMAGE, read_image.py, finds no symbol table entry in it). Its README
+# read_package.py), and that the program at PROGRAM, for a package that
+# has one, is stripped (READ_IMAGE, read_image.py, finds no symbol table
+# entry in it). Its README
 # (README.txt, or README.md.gz) must name, between backquotes, no path that
 # the sources in SOURCE hold and the package does not; the texts of a .zip
-# must be plain ASCII with Windows line ends. Then it runs that program in
+# must be plain ASCII with Windows line ends. Then it runs the program in
 # an empty working folder,
 # with arguments and with the package itself as its standard input: it must
 # end with status 0, write nothing and leave its folder empty. The program
@@ -120,46 +121,37 @@ if(PACKAGE MATCHES "\\.zip$")
   fail_on_problems("the texts of ${PACKAGE} do not read as plain text on Windows:")
 endif()
 
-if(NOT PROGRAM)
-  if(LINTIAN)
-    run_or_fail("pass lintian with no error and no warning" OUTPUT log
-      COMMAND "${LINTIAN}" --fail-on error,warning "${PACKAGE}")
-    message(STATUS "lintian: no error and no warning\n${log}")
+if(PROGRAM)
+  run_or_fail("read the headers of ${PROGRAM}" OUTPUT headers COMMAND ${READ_IMAGE} "${tree}/${PROGRAM}")
+  json_value(symbols "${headers}" symbols)
+  if(NOT symbols EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} in ${PACKAGE} is not stripped: it has ${symbols} symbols")
   endif()
-  list(JOIN held "\n  " held)
-  message(STATUS "${PACKAGE} holds\n  ${held}")
-  return()
-endif()
 
-run_or_fail("read the headers of ${PROGRAM}" OUTPUT headers COMMAND ${READ_IMAGE} "${tree}/${PROGRAM}")
-json_value(symbols "${headers}" symbols)
-if(NOT symbols EQUAL 0)
-  message(FATAL_ERROR "${PROGRAM} in ${PACKAGE} is not stripped: it has ${symbols} symbols")
-endif()
-
-if(ROOT)
-  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(uid STREQUAL "0")
-    set(command chroot "${tree}" "/${PROGRAM}")
+  if(ROOT)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(uid STREQUAL "0")
+      set(command chroot "${tree}" "/${PROGRAM}")
+    else()
+      set(command unshare --map-root-user "--root=${tree}" "/${PROGRAM}")
+    endif()
+  elseif(WINE)
+    run_windows_program(status log WORKING_DIRECTORY "${WORK}" COMMAND ${WINE} wineboot --init)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "cannot create a Wine prefix (status ${status}):\n${log}")
+    endif()
+    set(command ${WINE} "${tree}/${PROGRAM}")
   else()
-    set(command unshare --map-root-user "--root=${tree}" "/${PROGRAM}")
+    set(command "${tree}/${PROGRAM}")
   endif()
-elseif(WINE)
-  run_windows_program(status log WORKING_DIRECTORY "${WORK}" COMMAND ${WINE} wineboot --init)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cannot create a Wine prefix (status ${status}):\n${log}")
+  execute_process(COMMAND ${command} 5 7 --help
+    WORKING_DIRECTORY "${run_folder}" INPUT_FILE "${PACKAGE}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(GLOB left "${run_folder}/*")
+  if(NOT status STREQUAL "0" OR NOT out STREQUAL "" OR NOT err STREQUAL "" OR left)
+    message(FATAL_ERROR "${PROGRAM} from ${PACKAGE} ended with status ${status}, wrote `${out}` "
+                        "and `${err}`, and left `${left}` in its folder")
   endif()
-  set(command ${WINE} "${tree}/${PROGRAM}")
-else()
-  set(command "${tree}/${PROGRAM}")
-endif()
-execute_process(COMMAND ${command} 5 7 --help
-  WORKING_DIRECTORY "${run_folder}" INPUT_FILE "${PACKAGE}"
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(GLOB left "${run_folder}/*")
-if(NOT status STREQUAL "0" OR NOT out STREQUAL "" OR NOT err STREQUAL "" OR left)
-  message(FATAL_ERROR "${PROGRAM} from ${PACKAGE} ended with status ${status}, wrote `${out}` "
-                      "and `${err}`, and left `${left}` in its folder")
 endif()
 
 if(LINTIAN)
@@ -174,5 +166,8 @@ if(LINTIAN)
 endif()
 
 list(JOIN held "\n  " held)
-message(STATUS "${PACKAGE} holds\n  ${held}\nand its program ran to completion with status 0, "
-               "writing nothing")
+set(ran)
+if(PROGRAM)
+  set(ran "\nand its program ran to completion with status 0, writing nothing")
+endif()
+message(STATUS "${PACKAGE} holds\n  ${held}${ran}")
