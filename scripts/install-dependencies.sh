@@ -26,10 +26,7 @@ mapfile -t compilers < <(compiler_packages)
 
 packages=("${release_packages[@]}" "${test_packages[@]}" "${compilers[@]}")
 
-missing=()
-for package in "${packages[@]}"; do
-  installed "$package" || missing+=("$package")
-done
+mapfile -t missing < <(missing_packages "${packages[@]}")
 
 if ((${#missing[@]} == 0)); then
   exit 0

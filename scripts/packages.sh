@@ -30,7 +30,12 @@ test_packages=(
   "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
 )
 
-# installed PACKAGE: whether dpkg has the package installed.
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep 'install ok installed' >/dev/null
+# missing_packages PACKAGE...: those of the packages dpkg has not installed,
+# one a line.
+missing_packages() {
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'install ok installed' >/dev/null ||
+      echo "$package"
+  done
 }

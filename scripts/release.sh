@@ -57,10 +57,8 @@ platforms=(native linux-x86 windows-x86)
 # require_tools: fails, naming them, unless every package a release needs is
 # installed.
 require_tools() {
-  local missing=() package
-  for package in "${release_packages[@]}"; do
-    installed "$package" || missing+=("$package")
-  done
+  local missing
+  mapfile -t missing < <(missing_packages "${release_packages[@]}")
   if [[ -d .git ]] && ! command -v git >/dev/null; then
     missing+=(git)
   fi
@@ -353,32 +351,26 @@ check_release() {
   echo "== check: all $same files are the same"
 }
 
-case ${1:-} in
-  --check)
-    (($# == 2)) || usage
-    require_tools
-    check_sources
-    check_release "$2"
-    ;;
-  --maintainer)
-    (($# == 3)) || usage
-    [[ $2 =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] ||
-      fail "the maintainer must read 'Name <address>', not '$2'"
-    require_tools
-    check_sources
-    out=$(empty_folder "$3")
-    make_release "$out" "${SOURCE_DATE_EPOCH:-}" "$2"
-    note_maintainer "$out"
-    echo "== release: $out"
-    ;;
-  -* | "") usage ;;
-  *)
-    (($# == 1)) || usage
-    require_tools
-    check_sources
-    out=$(empty_folder "$1")
-    make_release "$out" "${SOURCE_DATE_EPOCH:-}" ""
-    note_maintainer "$out"
-    echo "== release: $out"
-    ;;
-esac
+if [[ ${1:-} == --check ]]; then
+  (($# == 2)) || usage
+  require_tools
+  check_sources
+  check_release "$2"
+  exit
+fi
+
+maintainer=""
+if [[ ${1:-} == --maintainer ]]; then
+  (($# == 3)) || usage
+  [[ $2 =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] ||
+    fail "the maintainer must read 'Name <address>', not '$2'"
+  maintainer=$2
+  shift 2
+fi
+[[ $# == 1 && $1 != -* ]] || usage
+require_tools
+check_sources
+out=$(empty_folder "$1")
+make_release "$out" "${SOURCE_DATE_EPOCH:-}" "$maintainer"
+note_maintainer "$out"
+echo "== release: $out"

@@ -8,9 +8,10 @@
 # release made and rebuilt to compare (tests/release/release_test.sh), the
 # suite built by every supported compiler release this Debian packages, the
 # subtype used by a project outside the tree with each of them
-# (tests/consumer/consumer_test.sh), then the static checks. First it names what the machine denies the tests. Stops at the first failing platform; runs every
-# compiler, then names each one with its result. Exits non-zero on any
-# failure.
+# (tests/consumer/consumer_test.sh), then the static checks. First it names
+# what the machine denies the tests. Stops at the first failing platform;
+# runs every compiler, then names each one with its result. Exits non-zero
+# on any failure.
 #
 #   --debian VERSION  the same, in a fresh root of that Debian release
 #                     (scripts/debian-root.sh), from the sources' files
