@@ -25,11 +25,7 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
+source "$sources/tests/harness.sh"
 
 archives=("$packages"/subtypes-dev-*.tar.gz)
 debs=("$packages"/libsubtypes-dev_*_all.deb)
@@ -100,7 +96,7 @@ for compiler in "$@"; do
     [[ $where == deb ]] && prefix=$work/deb/usr
     consume "$compiler-$where-find_package" "$compiler" -DCONSUMER_FIND=package \
       "-DCMAKE_PREFIX_PATH=$prefix"
-    PKG_CONFIG_LIBDIR=$prefix/share/pkgconfig PKG_CONFIG_PATH= \
+    PKG_CONFIG_LIBDIR=$prefix/share/pkgconfig PKG_CONFIG_PATH='' \
       consume "$compiler-$where-pkg-config" "$compiler" -DCONSUMER_FIND=pkg-config
   done
 done
@@ -122,8 +118,4 @@ elif ! grep -q 'compatible with requested version "2"' "$work/wrong-version.log"
   fail "find_package(subtypes 2) failed, but not with CMake's message:"$'\n'"$(cat "$work/wrong-version.log")"
 fi
 
-if ((failures)); then
-  echo "== the consumer test: $failures failure(s)" >&2
-  exit 1
-fi
-echo "== the consumer test passed: $# compiler(s), each from the prefix and the .deb, by find_package and pkg-config"
+finish "the consumer test" "$# compiler(s), each from the prefix and the .deb, by find_package and pkg-config"

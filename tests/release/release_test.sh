@@ -26,15 +26,7 @@ sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-# expect_in TEXT PATTERN WHAT: TEXT must hold a line matching PATTERN.
-expect_in() {
-  grep -qE -- "$2" <<<"$1" || fail "$3: no line matches /$2/ in:"$'\n'"$1"
-}
+source "$sources/tests/harness.sh"
 
 maintainer="Release Tester <tester@example.org>"
 epoch=1790000000
@@ -124,8 +116,4 @@ if [[ -d $sources/.git ]]; then
   [[ ! -e $work/dirty && ! -e $work/clone/build ]] || fail "the refused release left files behind"
 fi
 
-if ((failures)); then
-  echo "== the release test: $failures failure(s)" >&2
-  exit 1
-fi
-echo "== the release test passed"
+finish "the release test"
