@@ -1,16 +1,28 @@
 // Properties of the subtype template and of the program's two subtypes.
+#include <subtypes/format.hpp>
 #include <subtypes/subtype.hpp>
 
 #include "program.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 
 using subtypes::subtype;
 
@@ -213,6 +225,255 @@ TEST(NumberIntoIndex, StoresUpToTheLastIndexAndRefusesPastIt) {
 
   number = 11;
   EXPECT_DEATH(count = number, "^subtype range check failed: 11 is outside 1 \\.\\. 10\n$");
+}
+
+// --- Sources of every integer type, checked in their own type ---------------
+
+// What a subtype takes a value from, and what it refuses outright.
+static_assert(indextype{10LL} == 10 && indextype{std::uint8_t{3}} == 3 &&
+              indextype{static_cast<signed char>(1)} == 1 && numbertype{100ULL} == 100);
+static_assert(!std::is_convertible_v<double, indextype> &&
+              !std::is_convertible_v<float, indextype>);
+static_assert(!std::is_convertible_v<bool, indextype>);
+static_assert(!std::is_convertible_v<char, indextype> &&
+              !std::is_convertible_v<wchar_t, indextype> &&
+              !std::is_convertible_v<char8_t, indextype> &&
+              !std::is_convertible_v<char16_t, indextype> &&
+              !std::is_convertible_v<char32_t, indextype>);
+template <typename T>
+concept checkable = requires(T value) {
+  indextype::checked(value);
+  indextype::trychecked(value);
+  indextype::clamped(value);
+};
+static_assert(checkable<std::int64_t> && checkable<std::size_t> && checkable<std::uint8_t> &&
+              checkable<numbertype>);
+static_assert(!checkable<double> && !checkable<bool> && !checkable<char> && !checkable<char32_t>);
+
+// An unscoped enumeration is its value, as a plain integer would be.
+enum : unsigned char { enumerated_ten = 10 };
+
+// The checks are constant expressions, and compare in the source's type.
+static_assert(!indextype::contains(std::int64_t{4294967297}) &&
+              !indextype::contains(std::uint32_t{4294967295}) && indextype::contains(5ULL));
+static_assert(indextype::trychecked(7LL) == indextype{7} &&
+              !indextype::trychecked(std::size_t{4294967301}));
+static_assert(indextype::clamped(std::numeric_limits<std::int64_t>::min()) == 1 &&
+              indextype::clamped(std::numeric_limits<std::uint64_t>::max()) == 10);
+static_assert(indextype{enumerated_ten} == 10 && indextype::checked(enumerated_ten) == 10);
+
+// One value of one integer type offered to one subtype, through each of the
+// three checks: whether it is admitted, what clamped() gives, and the line
+// checked() writes when it refuses.
+struct source_case {
+  const char* name;
+  std::string value;  // as the source's type prints it
+  bool admitted;
+  std::int32_t nearest;  // what clamped() must give
+  std::int32_t first;
+  std::int32_t last;
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
+  std::int32_t (*checked)();
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
+  std::optional<std::int32_t> (*trychecked)();
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
+  std::int32_t (*clamped)();
+};
+
+template <typename Target, auto Value>
+source_case offer(const char* name, bool inside, std::int32_t nearest) {
+  return {name,
+          std::to_string(Value),
+          inside,
+          nearest,
+          Target::first,
+          Target::last,
+          [] { return static_cast<std::int32_t>(Target::checked(Value)); },
+          []() -> std::optional<std::int32_t> {
+            if (const auto stored = Target::trychecked(Value)) {
+              return *stored;
+            }
+            return std::nullopt;
+          },
+          [] { return static_cast<std::int32_t>(Target::clamped(Value)); }};
+}
+
+void PrintTo(const source_case& c, std::ostream* os) {
+  *os << c.name << " " << c.value << " into " << c.first << " .. " << c.last;
+}
+
+constexpr auto int64_min = std::numeric_limits<std::int64_t>::min();
+constexpr auto uint64_max = std::numeric_limits<std::uint64_t>::max();
+
+const source_case sources[] = {
+    // Values that a cut to 32 bits would have made admitted ones.
+    offer<indextype, std::int64_t{4294967297}>("int64_into_indextype", false, 10),
+    offer<indextype, std::size_t{4294967301}>("size_t_into_indextype", false, 10),
+    offer<indextype, std::uint32_t{4294967295}>("uint32_max_into_indextype", false, 10),
+    offer<indextype, uint64_max>("uint64_max_into_indextype", false, 10),
+    offer<indextype, int64_min>("int64_min_into_indextype", false, 1),
+    // Every width, at and past the bounds.
+    offer<indextype, std::int64_t{5}>("int64_5_into_indextype", true, 5),
+    offer<indextype, std::uint8_t{10}>("uint8_10_into_indextype", true, 10),
+    offer<indextype, std::uint8_t{11}>("uint8_11_into_indextype", false, 10),
+    offer<indextype, std::int8_t{-128}>("int8_min_into_indextype", false, 1),
+    offer<indextype, static_cast<unsigned short>(1)>("ushort_1_into_indextype", true, 1),
+    offer<indextype, static_cast<short>(0)>("short_0_into_indextype", false, 1),
+    offer<numbertype, 100UL>("ulong_100_into_numbertype", true, 100),
+    offer<numbertype, 101LL>("longlong_101_into_numbertype", false, 100),
+    // At the extremes of the base type, from either side of it.
+    offer<anyvalue, std::int64_t{int32_max} + 1>("int64_past_int32_max", false, int32_max),
+    offer<anyvalue, std::int64_t{int32_min} - 1>("int64_before_int32_min", false, int32_min),
+    offer<anyvalue, std::int64_t{int32_min}>("int64_int32_min", true, int32_min),
+    offer<anyvalue, std::uint32_t{2147483648U}>("uint32_past_int32_max", false, int32_max),
+    offer<subtype<0, int32_max>, std::int64_t{-1}>("int64_minus1_into_natural", false, 0),
+    offer<subtype<0, int32_max>, 0U>("unsigned_0_into_natural", true, 0),
+};
+
+class EveryWidth : public testing::TestWithParam<source_case> {};
+
+TEST_P(EveryWidth, CheckedStoresOnlyAnAdmittedValue) {
+  const source_case& c = GetParam();
+  if (c.admitted) {
+    EXPECT_EQ(std::to_string(c.checked()), c.value);
+  } else {
+    EXPECT_DEATH(c.checked(), "^subtype range check failed: " + c.value + " is outside " +
+                                  std::to_string(c.first) + " \\.\\. " + std::to_string(c.last) +
+                                  "\n$");
+  }
+}
+
+TEST_P(EveryWidth, TryCheckedHoldsOnlyAnAdmittedValue) {
+  const source_case& c = GetParam();
+  const std::optional<std::int32_t> stored = c.trychecked();
+  if (c.admitted) {
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(std::to_string(*stored), c.value);
+  } else {
+    EXPECT_FALSE(stored.has_value()) << "holds " << *stored;
+  }
+}
+
+TEST_P(EveryWidth, ClampedGivesTheNearestAdmittedValue) {
+  EXPECT_EQ(GetParam().clamped(), GetParam().nearest);
+}
+
+std::string source_name(const testing::TestParamInfo<source_case>& param) {
+  return param.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Sources, EveryWidth, testing::ValuesIn(sources), source_name);
+
+// trychecked() and clamped() never end the process, nor print.
+TEST(NonEndingChecks, PrintNothing) {
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  const auto none = indextype::trychecked(std::int64_t{4294967297});
+  const indextype nearest = indextype::clamped(-1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(none.has_value());
+  EXPECT_EQ(nearest, 1);
+}
+
+// --- Text in and out ------------------------------------------------------------
+
+// What from_chars() must do with one text: the error, how much it reads, and
+// the value then held (which it must leave alone on an error).
+struct text_case {
+  const char* text;
+  int base;
+  std::errc error;
+  std::size_t read;
+  std::int32_t held;
+};
+
+constexpr std::int32_t untouched = 3;
+
+const text_case texts[] = {
+    {"7", 10, std::errc{}, 1, 7},
+    {"10 and more", 10, std::errc{}, 2, 10},
+    {"1", 10, std::errc{}, 1, 1},
+    {"a", 16, std::errc{}, 1, 10},
+    {"007", 10, std::errc{}, 3, 7},
+    // Numbers outside the bounds, of the base type and past it.
+    {"0", 10, std::errc::result_out_of_range, 1, untouched},
+    {"11", 10, std::errc::result_out_of_range, 2, untouched},
+    {"-5", 10, std::errc::result_out_of_range, 2, untouched},
+    {"4294967297", 10, std::errc::result_out_of_range, 10, untouched},
+    {"-9223372036854775809", 10, std::errc::result_out_of_range, 20, untouched},
+    // No number: std::from_chars takes no sign but '-', and no space.
+    {"", 10, std::errc::invalid_argument, 0, untouched},
+    {"x", 10, std::errc::invalid_argument, 0, untouched},
+    {"-", 10, std::errc::invalid_argument, 0, untouched},
+    {"+5", 10, std::errc::invalid_argument, 0, untouched},
+    {" 5", 10, std::errc::invalid_argument, 0, untouched},
+};
+
+class FromChars : public testing::TestWithParam<text_case> {};
+
+TEST_P(FromChars, ReadsAsStdFromCharsAndStoresOnlyAnAdmittedValue) {
+  const text_case& c = GetParam();
+  const std::string_view text{c.text};
+  indextype value = untouched;
+  // Found by argument-dependent lookup, as std::from_chars is not.
+  const auto [ptr, error] = from_chars(text.data(), text.data() + text.size(), value, c.base);
+  EXPECT_EQ(error, c.error);
+  EXPECT_EQ(static_cast<std::size_t>(ptr - text.data()), c.read);
+  EXPECT_EQ(value, c.held);
+}
+
+std::string text_name(const testing::TestParamInfo<text_case>& param) {
+  return "case" + std::to_string(param.index);
+}
+INSTANTIATE_TEST_SUITE_P(Texts, FromChars, testing::ValuesIn(texts), text_name);
+
+TEST(Printing, WritesTheValue) {
+  const numbertype number = 42;
+  std::array<char, 8> buffer{};
+  const auto written = to_chars(buffer.data(), buffer.data() + buffer.size(), number, 16);
+  ASSERT_EQ(written.ec, std::errc{});
+  EXPECT_EQ(std::string(buffer.data(), written.ptr), "2a");
+  // Too small a buffer fails as std::to_chars does.
+  EXPECT_EQ(to_chars(buffer.data(), buffer.data() + 1, number).ec, std::errc::value_too_large);
+
+  std::ostringstream stream;
+  stream << number << ' ' << std::hex << indextype{10};
+  EXPECT_EQ(stream.str(), "42 a");
+}
+
+// Where the standard library has <format>, a subtype formats as its value
+// does, under every integer format specification.
+TEST(Formatting, AsTheValueUnderEveryIntegerSpecification) {
+#ifdef __cpp_lib_format
+  numbertype number = 42;
+  std::int32_t plain = number;
+  for (const std::string_view spec :
+       {"{}", "{:d}", "{:+}", "{: }", "{:#x}", "{:X}", "{:#o}", "{:b}", "{:#B}", "{:>6}", "{:*<6}",
+        "{:^7}", "{:06}", "{:c}", "{:L}"}) {
+    EXPECT_EQ(std::vformat(spec, std::make_format_args(number)),
+              std::vformat(spec, std::make_format_args(plain)))
+        << spec;
+  }
+  EXPECT_EQ(std::format("{:#x} {:>4}", number, indextype{7}), "0x2a    7");
+  EXPECT_EQ(std::format(L"{}", number), L"42");
+#else
+  GTEST_SKIP() << "this standard library has no <format>";
+#endif
+}
+
+// --- Hashing ---------------------------------------------------------------------
+
+TEST(Hashing, EqualValuesHashEquallyAndKeyUnorderedContainers) {
+  EXPECT_EQ(std::hash<indextype>{}(indextype{7}), std::hash<indextype>{}(indextype::checked(7)));
+  EXPECT_EQ(std::hash<indextype>{}(indextype{7}), std::hash<std::int32_t>{}(7));
+
+  std::unordered_set<indextype> seen{indextype{1}, indextype{2}, indextype{1}};
+  EXPECT_EQ(seen.size(), 2U);
+  EXPECT_TRUE(seen.contains(indextype::checked(2)));
+  std::unordered_map<numbertype, int> counts;
+  ++counts[numbertype{50}];
+  ++counts[numbertype::checked(std::int64_t{50})];
+  EXPECT_EQ(counts.at(numbertype{50}), 2);
 }
 
 }  // namespace

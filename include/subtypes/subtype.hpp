@@ -1,5 +1,6 @@
 // subtypes::subtype<First, Last>: a range-bounded subtype of the 32-bit
-// signed integer. Header-only, C++20; include it as <subtypes/subtype.hpp>.
+// signed integer. Header-only, C++20; include it as <subtypes/subtype.hpp>
+// (and <subtypes/format.hpp> for std::format and std::print).
 //
 // An object is stored exactly as its base type, std::int32_t: the bounds are
 // template arguments, never data, so the type is as small, as aligned and as
@@ -9,31 +10,149 @@
 //
 // It reads as its base type: a value converts implicitly to std::int32_t, so
 // comparisons and arithmetic work as they do on plain integers and give
-// plain integers.
+// plain integers, and a stream prints it as one.
 //
 // A value is admitted only if it lies in First .. Last, and only the target's
-// bounds apply:
-//   - a constant is checked at compile time: `count = 11;` does not compile;
+// bounds apply. A value outside the bounds is never stored.
+//
+// Where a value comes from: any standard signed or unsigned integer type of
+// 8 to 64 bits (int, long long, std::size_t, std::uint8_t...), an unscoped
+// enumeration of such a type, or another subtype. Every value is compared
+// with the bounds in its own type, never first converted: 4294967297 is
+// outside 1 .. 10, not 1. Floating-point values, bool and the character types
+// (char, wchar_t, char8_t, char16_t, char32_t) are not numbers here: storing
+// or checking one does not compile. (signed char and unsigned char are
+// integers.)
+//
+// How a value is stored:
+//   - a constant is checked at compile time: `count = 11;` and
+//     `count = 4294967297LL;` do not compile;
 //   - a value of a subtype whose range lies inside the target's is stored as
 //     it is, with no check at all (the compiler has already proved it fits);
 //   - a value of a subtype whose range shares no value with the target's
 //     can never be stored, so such a store does not compile, and the
 //     diagnostic names both ranges (ranges that only touch, such as 10 .. 20
 //     and 1 .. 10, share a value);
-//   - any other value of a subtype, and a base-type value passed to
-//     checked(), is checked when stored. A value outside the bounds is never
-//     stored: in a constant expression the store does not compile, and at
-//     run time the process ends at once with a non-zero status after one
-//     line on standard error that names the value and the bounds.
+//   - a value known only at run time, of an integer type, is stored through
+//     one of three checks; storing it directly does not compile:
+//       checked(value)     the subtype, or, outside the bounds, the process
+//                          ends at once with a non-zero status after one
+//                          line on standard error that names the value as
+//                          given and the bounds;
+//       trychecked(value)  std::optional<subtype>, empty outside the bounds;
+//       clamped(value)     the admitted value nearest to it;
+//   - any other value of a subtype is stored as checked() stores it.
+// In a constant expression, a store that checked() would refuse does not
+// compile. trychecked() and clamped() never end the process, and none of the
+// three prints anything unless it refuses.
+//
+// Text: from_chars(first, last, value[, base]), found by argument-dependent
+// lookup, reads a subtype as std::from_chars reads an integer:
+// std::errc::invalid_argument where no number starts, and
+// std::errc::result_out_of_range for a number outside the bounds; in both
+// cases nothing is stored. to_chars(first, last, value[, base]) writes one.
+// std::hash gives every subtype the hash of its value, so that it can key
+// the unordered containers.
+//
+// Clang before release 16 cannot compile consteval constructors in ordinary
+// code (two temporaries in one expression crash it), so there the constant
+// constructor is constexpr and Clang's diagnose_if attribute refuses, at
+// compile time, a constant outside the bounds and a value that is not a
+// constant. What differs there: the type traits answer for a value known
+// only at run time, so std::is_convertible_v<int, subtype> and
+// std::convertible_to are false (a constant still converts); a consteval
+// function cannot pass its own parameter on as a constant; and the
+// diagnostic of a constant outside the bounds shows the value on the line
+// it quotes.
 #ifndef SUBTYPES_SUBTYPE_HPP
 #define SUBTYPES_SUBTYPE_HPP
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#if defined(__clang__) && __clang_major__ < 16
+#define SUBTYPES_CONSTANT_BY_ATTRIBUTE 1
+#endif
 
 namespace subtypes {
+
+template <std::int32_t First, std::int32_t Last>
+class subtype;
+
+namespace detail {
+
+template <typename T>
+inline constexpr bool is_character =
+    std::is_same_v<std::remove_cv_t<T>, char> || std::is_same_v<std::remove_cv_t<T>, wchar_t> ||
+    std::is_same_v<std::remove_cv_t<T>, char8_t> || std::is_same_v<std::remove_cv_t<T>, char16_t> ||
+    std::is_same_v<std::remove_cv_t<T>, char32_t>;
+
+template <typename T>
+inline constexpr bool is_subtype = false;
+template <std::int32_t First, std::int32_t Last>
+inline constexpr bool is_subtype<subtype<First, Last>> = true;
+
+}  // namespace detail
+
+namespace detail {
+
+// A standard integer type of 8 to 64 bits that holds numbers: not bool, not a
+// character type.
+template <typename T>
+inline constexpr bool is_integer =
+    std::is_integral_v<T> && !std::is_same_v<std::remove_cv_t<T>, bool> && !is_character<T> &&
+    sizeof(T) <= sizeof(std::uint64_t);
+
+template <typename T, bool = std::is_enum_v<T>>
+inline constexpr bool is_integer_enumeration = false;
+template <typename T>
+inline constexpr bool is_integer_enumeration<T, true> =
+    std::is_convertible_v<T, std::underlying_type_t<T>> && is_integer<std::underlying_type_t<T>>;
+
+template <typename T>
+inline constexpr bool is_source = is_integer<T> || is_integer_enumeration<T> || is_subtype<T>;
+
+}  // namespace detail
+
+// Each concept is one test, so that a refusal's diagnostic names it in one
+// line.
+
+// A standard integer type of 8 to 64 bits that holds numbers: not bool, not a
+// character type.
+template <typename T>
+concept integer = detail::is_integer<T>;
+
+// What a subtype takes a value from: an integer, an unscoped enumeration of
+// one, or a subtype.
+template <typename T>
+concept source = detail::is_source<T>;
+
+// A value that is never stored nor checked, since it is not a number.
+template <typename T>
+concept nonnumber = std::is_floating_point_v<T> || std::is_same_v<std::remove_cv_t<T>, bool> ||
+                    detail::is_character<T>;
+
+namespace detail {
+
+// A source's value, as the integer it is.
+template <source T>
+constexpr auto as_integer(T value) noexcept {
+  if constexpr (integer<T>) {
+    return value;
+  } else if constexpr (is_subtype<T>) {
+    return static_cast<std::int32_t>(value);
+  } else {
+    return static_cast<std::underlying_type_t<T>>(value);
+  }
+}
+
+}  // namespace detail
 
 template <std::int32_t First, std::int32_t Last>
 class subtype {
@@ -45,9 +164,11 @@ class subtype {
   static constexpr basetype first = First;
   static constexpr basetype last = Last;
 
-  // Whether `value` lies inside the bounds.
-  [[nodiscard]] static constexpr bool contains(basetype value) noexcept {
-    return first <= value && value <= last;
+  // Whether `value` lies inside the bounds, compared in its own type.
+  template <source T>
+  [[nodiscard]] static constexpr bool contains(T value) noexcept {
+    const auto number = detail::as_integer(value);
+    return std::cmp_less_equal(first, number) && std::cmp_less_equal(number, last);
   }
 
   // Whether every value of from .. to lies inside the bounds.
@@ -60,6 +181,22 @@ class subtype {
     return from <= last && first <= to;
   }
 
+#ifdef SUBTYPES_CONSTANT_BY_ATTRIBUTE
+ private:
+  // contains() for the constant constructor's attribute, which Clang reads
+  // before it checks the constructor's constraint, so for any type.
+  template <typename T>
+  static constexpr bool holds(T value) noexcept {
+    if constexpr (source<T>) {
+      return contains(value);
+    } else {
+      return true;
+    }
+  }
+
+ public:
+#endif
+
   // No initial value, as for the base type.
   // cppcheck-suppress uninitMemberVar
   subtype() = default;
@@ -71,12 +208,35 @@ class subtype {
   // A constant: refused at compile time when it lies outside the bounds. The
   // check is admit()'s, written out here so that the refusal's diagnostic is
   // one call shorter.
+  template <source T>
+    requires(!detail::is_subtype<T>)
+#ifdef SUBTYPES_CONSTANT_BY_ATTRIBUTE
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgcc-compat"
   // cppcheck-suppress noExplicitConstructor
-  consteval subtype(basetype constant) noexcept : value_{constant} {
+  constexpr subtype(T constant) noexcept
+      __attribute__((diagnose_if(!__builtin_constant_p(constant),
+                                 "a value known only at run time is stored through checked(), "
+                                 "trychecked() or clamped()",
+                                 "error"),
+                     diagnose_if(__builtin_constant_p(constant) && !holds(constant),
+                                 "outofbounds: the constant lies outside the subtype's bounds",
+                                 "error")))
+#pragma clang diagnostic pop
+#else
+  // cppcheck-suppress noExplicitConstructor
+  consteval subtype(T constant) noexcept
+#endif
+      : value_{static_cast<basetype>(detail::as_integer(constant))} {
     if (!contains(constant)) {
-      outofbounds(constant);  // the constant lies outside First .. Last
+      outofbounds(detail::as_integer(constant));  // the constant lies outside First .. Last
     }
   }
+
+  // Not a number (a floating-point value, bool or a character): never
+  // stored, whatever it holds.
+  template <nonnumber T>
+  subtype(T) = delete;  // not a number: floating point, bool or a character
 
   // A value of a subtype whose range lies inside ours: stored unchecked.
   template <basetype SourceFirst, basetype SourceLast>
@@ -89,7 +249,8 @@ class subtype {
   template <basetype SourceFirst, basetype SourceLast>
     requires(overlaps(SourceFirst, SourceLast) && !includes(SourceFirst, SourceLast))
   // cppcheck-suppress noExplicitConstructor
-  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept : value_{admit(source)} {}
+  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept
+      : value_{admit(static_cast<basetype>(source))} {}
 
   // A value of a subtype whose range shares no value with ours: no such store
   // can ever succeed, so none compiles. The refusal's diagnostic shows the
@@ -102,31 +263,80 @@ class subtype {
 
   // NOLINTEND(google-explicit-constructor,hicpp-explicit-conversions)
 
-  // A base-type value known only at run time: checked when stored.
-  [[nodiscard]] static constexpr subtype checked(basetype value) noexcept {
-    return subtype{admitted{}, admit(value)};
+  // The three checks of a value known only at run time. Each also names a
+  // nonnumber in its constraint, only so that the deleted overload beside it,
+  // which is more constrained, is the one a nonnumber picks: the refusal
+  // then names just the two.
+
+  // A value known only at run time: the subtype, or, outside the bounds, the
+  // end of the process.
+  template <typename T>
+    requires(source<T> || nonnumber<T>)
+  [[nodiscard]] static constexpr subtype checked(T value) noexcept {
+    return subtype{admitted{}, admit(detail::as_integer(value))};
   }
+  template <nonnumber T>
+  static constexpr subtype checked(T) = delete;  // not a number: never checked
+
+  // A value known only at run time: the subtype, or nothing outside the
+  // bounds.
+  template <typename T>
+    requires(source<T> || nonnumber<T>)
+  [[nodiscard]] static constexpr std::optional<subtype> trychecked(T value) noexcept {
+    if (!contains(value)) {
+      return std::nullopt;
+    }
+    return subtype{admitted{}, static_cast<basetype>(detail::as_integer(value))};
+  }
+  template <nonnumber T>
+  static constexpr std::optional<subtype> trychecked(T) = delete;  // not a number: never checked
+
+  // A value known only at run time: the admitted value nearest to it.
+  template <typename T>
+    requires(source<T> || nonnumber<T>)
+  [[nodiscard]] static constexpr subtype clamped(T value) noexcept {
+    const auto number = detail::as_integer(value);
+    if (std::cmp_less(number, first)) {
+      return subtype{admitted{}, first};
+    }
+    if (std::cmp_greater(number, last)) {
+      return subtype{admitted{}, last};
+    }
+    return subtype{admitted{}, static_cast<basetype>(number)};
+  }
+  template <nonnumber T>
+  static constexpr subtype clamped(T) = delete;  // not a number: never checked
 
  private:
   // Tags a value that has already been admitted.
   struct admitted {};
   constexpr subtype(admitted /*tag*/, basetype value) noexcept : value_{value} {}
 
-  static constexpr basetype admit(basetype value) noexcept {
+  template <integer T>
+  static constexpr basetype admit(T value) noexcept {
     if (!contains(value)) [[unlikely]] {
       outofbounds(value);
     }
-    return value;
+    return static_cast<basetype>(value);
   }
 
   // Not constexpr, so that a store outside the bounds cannot compile in a
-  // constant expression; at run time it ends the process. On Windows the C
-  // runtime's abort() would add a message of its own, so the process ends
-  // directly, with the status abort() gives there.
-  [[noreturn]] static void outofbounds(basetype value) noexcept {
-    static_cast<void>(std::fprintf(
-        stderr, "subtype range check failed: %" PRId32 " is outside %" PRId32 " .. %" PRId32 "\n",
-        value, first, last));
+  // constant expression; at run time it ends the process, naming the value
+  // in its own type. On Windows the C runtime's abort() would add a message
+  // of its own, so the process ends directly, with the status abort() gives
+  // there.
+  template <integer T>
+  [[noreturn]] static void outofbounds(T value) noexcept {
+#define SUBTYPES_REFUSAL(number) \
+  "subtype range check failed: %" number " is outside %" PRId32 " .. %" PRId32 "\n"
+    if constexpr (std::is_signed_v<T>) {
+      static_cast<void>(std::fprintf(stderr, SUBTYPES_REFUSAL(PRId64),
+                                     static_cast<std::int64_t>(value), first, last));
+    } else {
+      static_cast<void>(std::fprintf(stderr, SUBTYPES_REFUSAL(PRIu64),
+                                     static_cast<std::uint64_t>(value), first, last));
+    }
+#undef SUBTYPES_REFUSAL
     static_cast<void>(std::fflush(stderr));
 #ifdef _WIN32
     std::_Exit(3);
@@ -138,6 +348,41 @@ class subtype {
   basetype value_;
 };
 
+// Reads a subtype from text as std::from_chars reads an integer: on success
+// the value is stored and ptr is past the number; where no number starts,
+// std::errc::invalid_argument, and for a number outside the bounds,
+// std::errc::result_out_of_range with ptr past it; on failure value keeps
+// what it held.
+template <std::int32_t First, std::int32_t Last>
+std::from_chars_result from_chars(const char* first, const char* last, subtype<First, Last>& value,
+                                  int base = 10) noexcept {
+  std::int32_t number = 0;
+  std::from_chars_result result = std::from_chars(first, last, number, base);
+  if (result.ec == std::errc{}) {
+    if (const auto admitted = subtype<First, Last>::trychecked(number)) {
+      value = *admitted;
+    } else {
+      result.ec = std::errc::result_out_of_range;
+    }
+  }
+  return result;
+}
+
+// Writes a subtype's value as std::to_chars writes an integer.
+template <std::int32_t First, std::int32_t Last>
+std::to_chars_result to_chars(char* first, char* last, subtype<First, Last> value,
+                              int base = 10) noexcept {
+  return std::to_chars(first, last, static_cast<std::int32_t>(value), base);
+}
+
 }  // namespace subtypes
+
+// A subtype hashes as its value does.
+template <std::int32_t First, std::int32_t Last>
+struct std::hash<subtypes::subtype<First, Last>> {
+  [[nodiscard]] std::size_t operator()(subtypes::subtype<First, Last> value) const noexcept {
+    return std::hash<std::int32_t>{}(value);
+  }
+};
 
 #endif

@@ -1,0 +1,27 @@
+// std::format and std::print for subtypes::subtype: a subtype is formatted as
+// its value, with every format specification of an integer ("{}", "{:+}",
+// "{:#x}", "{:>6}", "{:c}"...). Include it as <subtypes/format.hpp>
+// wherever the standard library has <format>; elsewhere it adds nothing.
+// It is a header of its own because <format> costs a translation unit far
+// more than the subtype itself.
+#ifndef SUBTYPES_FORMAT_HPP
+#define SUBTYPES_FORMAT_HPP
+
+#include <subtypes/subtype.hpp>
+
+#include <cstdint>
+#include <version>
+
+#ifdef __cpp_lib_format
+#include <format>
+
+template <std::int32_t First, std::int32_t Last, typename CharT>
+struct std::formatter<subtypes::subtype<First, Last>, CharT> : std::formatter<std::int32_t, CharT> {
+  template <typename FormatContext>
+  auto format(subtypes::subtype<First, Last> value, FormatContext& context) const {
+    return std::formatter<std::int32_t, CharT>::format(static_cast<std::int32_t>(value), context);
+  }
+};
+#endif
+
+#endif
