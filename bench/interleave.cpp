@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
-#include <ranges>
 #include <ratio>
 #include <string_view>
 #include <system_error>
@@ -81,7 +80,7 @@ int main(int argc, char* argv[]) {
     if (round % 2 == 0) {
       std::ranges::for_each(commands, run_once);
     } else {
-      std::ranges::for_each(commands | std::views::reverse, run_once);
+      std::for_each(commands.rbegin(), commands.rend(), run_once);
     }
   }
   std::cout << std::fixed << std::setprecision(1);

@@ -10,6 +10,8 @@
 #     integer store (the .text of the two objects, byte for byte);
 #   - end a checked store inside the range with status 0, and one outside
 #     it with a non-zero status and exactly the one line on standard error;
+#   - compile ordinary code that holds subtypes (ordinary_uses.cpp), and
+#     run it with each case right;
 #   - fail to compile a constant out of range and a store between ranges
 #     that share no value, each with a diagnostic that says why.
 # With the first compiler, the same from the sources, through add_subdirectory
@@ -76,6 +78,9 @@ consume() {
   [[ $status != 0 ]] || fail "$name: storing 11 into 1 .. 10 ended with status 0"
   [[ $(cat "$tree/outside.err") == "subtype range check failed: 11 is outside 1 .. 10" ]] ||
     fail "$name: storing 11 wrote, on standard error: $(cat "$tree/outside.err")"
+
+  local wrong
+  wrong=$("$tree/ordinary_uses" 7 2>&1) || fail "$name: ordinary uses gave wrong results:"$'\n'"$wrong"
 
   local target pattern
   for target in refused_constant refused_disjoint; do
