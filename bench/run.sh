@@ -19,6 +19,9 @@
 # calls. System calls are counted by strace; heap allocations are the calls
 # to malloc, calloc, realloc and operator new that callgrind saw.
 #
+# It also measures what each of the subtype's headers costs a program that
+# includes it: the lines it preprocesses to and the time it takes to compile.
+#
 # With Wine and MinGW-w64 installed it also times the Windows program under
 # Wine against an empty C program built by the same toolchain.
 set -euo pipefail
@@ -96,6 +99,25 @@ for i in "${!programs[@]}"; do
     'BEGIN { printf "| %s | %.0f µs | %.2fx | %.2fx | %s | %s | %s | %s | %s / %s | %s |", n, m, m / t, m / f, w, im, s, io, h, hm, sz }')"
 done
 
+# What each header costs a translation unit that includes it and makes one
+# store: its preprocessed lines, and the median time to compile it, on one
+# processor, with the compiler of the benchmark's build.
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build/bench/CMakeCache.txt)
+compiler_rounds=$((rounds / 100 > 11 ? rounds / 100 : 11))
+header_table="| header, with one store | preprocessed lines | median compile time |
+|---|---:|---:|"
+for header in subtype format; do
+  unit=$work/$header.cpp
+  printf '#include <subtypes/%s.hpp>\n\nvoid store(subtypes::subtype<1, 10>& count) { count = 5; }\n' \
+    "$header" >"$unit"
+  flags=(-std=c++20 -Iinclude)
+  lines=$("$compiler" "${flags[@]}" -E "$unit" | wc -l)
+  median=$(taskset -c "$cpu" "$bin/interleave" "$compiler_rounds" \
+    "$compiler" "${flags[@]}" -c "$unit" -o "$work/$header.o" | awk '{ print $1 }')
+  header_table+=$'\n'"$(awk -v h="subtypes/$header.hpp" -v l="$lines" -v m="$median" \
+    'BEGIN { printf "| %s | %d | %.3f s |", h, l, m / 1e6 }')"
+done
+
 windows_table=""
 if command -v wine >/dev/null && command -v i686-w64-mingw32-g++-posix >/dev/null; then
   cmake --preset windows-x86-bench >/dev/null
@@ -127,6 +149,10 @@ processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   echo
   echo "\"-\": the program has no main() to measure on its own (/bin/true is stripped; the floor has none)."
   echo "callgrind counts no instruction for the floor: its only block ends in the exit call. It executes 3."
+  echo
+  echo "What including a header costs, with $("$compiler" --version | head -n 1), $compiler_rounds compiles each on one processor."
+  echo
+  echo "$header_table"
   if [[ -n $windows_table ]]; then
     echo
     echo "32-bit Windows under $(wine --version), $windows_rounds interleaved runs each on one processor."

@@ -9,7 +9,8 @@
 #     when that is empty, as it is by default, the environment's
 #     SOURCE_DATE_EPOCH when the build is configured, or else the date of
 #     the latest entry of packaging/changelog.in, as Debian derives it for
-#     its own packages. It is
+#     its own packages (which must be the entry of the project's version).
+#     It is
 #       - the link time in a Windows image's header (the linker takes it
 #         from its environment), and again when strip rewrites that header
 #         at install;
@@ -35,9 +36,20 @@
 set(SUBTYPES_SOURCE_DATE_EPOCH "" CACHE STRING
   "Seconds since 1970 for every time stamp the build writes (empty: the environment's SOURCE_DATE_EPOCH, else the changelog's latest date)")
 
-# The time of the latest entry of a Debian changelog, in seconds since 1970,
-# from its trailer line: " -- Name <address>  Sun, 20 Dec 2026 00:00:00 +0000".
-function(subtypes_changelog_epoch variable changelog)
+# subtypes_latest_change(<changelog>)
+#   Reads the latest entry of a Debian changelog: its version, from the
+#   first line ("subtypes (1.1.0) unstable; urgency=medium"), into
+#   SUBTYPES_CHANGELOG_VERSION, and its time, from its trailer line
+#   (" -- Name <address>  Sun, 20 Dec 2026 00:00:00 +0000"), into
+#   SUBTYPES_CHANGELOG_EPOCH, in seconds since 1970, and
+#   SUBTYPES_CHANGELOG_DATE, its date as written, as YYYY-MM-DD.
+function(subtypes_latest_change changelog)
+  file(STRINGS "${changelog}" headings REGEX "^[a-z0-9.+-]+ [(]")
+  list(GET headings 0 heading)
+  if(NOT heading MATCHES "^[a-z0-9.+-]+ [(]([^)]+)[)]")
+    message(FATAL_ERROR "${changelog}: the latest entry names no version: ${heading}")
+  endif()
+  set(SUBTYPES_CHANGELOG_VERSION "${CMAKE_MATCH_1}" PARENT_SCOPE)
   file(STRINGS "${changelog}" trailers REGEX "^ -- .*  ")
   list(GET trailers 0 trailer)
   if(NOT trailer MATCHES
@@ -51,6 +63,9 @@ function(subtypes_changelog_epoch variable changelog)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(FIND months "${CMAKE_MATCH_2}" month)
   math(EXPR month "${month} + 1")
+  math(EXPR date "${year} * 10000 + ${month} * 100 + ${day}")
+  string(REGEX REPLACE "([0-9][0-9])([0-9][0-9])$" "-\\1-\\2" date "${date}")
+  set(SUBTYPES_CHANGELOG_DATE "${date}" PARENT_SCOPE)
   # Days since 1970-01-01 of a date of the proleptic Gregorian calendar,
   # counted in 400-year eras of 146097 days, each starting on 1 March.
   if(month LESS_EQUAL 2)
@@ -66,17 +81,25 @@ function(subtypes_changelog_epoch variable changelog)
     "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
   math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
   math(EXPR epoch "${days} * 86400 + ${seconds} - ${offset}")
-  set(${variable} ${epoch} PARENT_SCOPE)
+  set(SUBTYPES_CHANGELOG_EPOCH ${epoch} PARENT_SCOPE)
 endfunction()
 
+# Each release's version is the project's and the latest entry's of its
+# changelog, which the packages carry.
 set(changelog "${PROJECT_SOURCE_DIR}/packaging/changelog.in")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${changelog}")
+subtypes_latest_change("${changelog}")
+if(NOT SUBTYPES_CHANGELOG_VERSION STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/changelog.in: its latest entry is for version "
+    "${SUBTYPES_CHANGELOG_VERSION}, but the project is version ${PROJECT_VERSION} "
+    "(CMakeLists.txt): add an entry for ${PROJECT_VERSION} on top, as BUILDING.md says")
+endif()
 if(NOT SUBTYPES_SOURCE_DATE_EPOCH STREQUAL "")
   set(SUBTYPES_EPOCH "${SUBTYPES_SOURCE_DATE_EPOCH}")
 elseif(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(SUBTYPES_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 else()
-  subtypes_changelog_epoch(SUBTYPES_EPOCH "${changelog}")
+  set(SUBTYPES_EPOCH "${SUBTYPES_CHANGELOG_EPOCH}")
 endif()
 if(NOT SUBTYPES_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "the time stamp `${SUBTYPES_EPOCH}` is not a number of seconds since 1970")

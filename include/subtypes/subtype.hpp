@@ -168,7 +168,11 @@ class subtype {
   template <source T>
   [[nodiscard]] static constexpr bool contains(T value) noexcept {
     const auto number = detail::as_integer(value);
-    return std::cmp_less_equal(first, number) && std::cmp_less_equal(number, last);
+    if constexpr (std::is_signed_v<decltype(number)>) {
+      return first <= number && number <= last;  // both converted to the wider, exactly
+    } else {
+      return std::cmp_less_equal(first, number) && std::cmp_less_equal(number, last);
+    }
   }
 
   // Whether every value of from .. to lies inside the bounds.
@@ -329,7 +333,9 @@ class subtype {
   [[noreturn]] static void outofbounds(T value) noexcept {
 #define SUBTYPES_REFUSAL(number) \
   "subtype range check failed: %" number " is outside %" PRId32 " .. %" PRId32 "\n"
-    if constexpr (std::is_signed_v<T>) {
+    if constexpr (std::is_same_v<T, basetype>) {
+      static_cast<void>(std::fprintf(stderr, SUBTYPES_REFUSAL(PRId32), value, first, last));
+    } else if constexpr (std::is_signed_v<T>) {
       static_cast<void>(std::fprintf(stderr, SUBTYPES_REFUSAL(PRId64),
                                      static_cast<std::int64_t>(value), first, last));
     } else {
