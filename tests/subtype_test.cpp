@@ -257,7 +257,7 @@ enum : unsigned char { enumerated_ten = 10 };
 static_assert(!indextype::contains(std::int64_t{4294967297}) &&
               !indextype::contains(std::uint32_t{4294967295}) && indextype::contains(5ULL));
 static_assert(indextype::trychecked(7LL) == indextype{7} &&
-              !indextype::trychecked(std::size_t{4294967301}));
+              !indextype::trychecked(std::uint64_t{4294967301}));
 static_assert(indextype::clamped(std::numeric_limits<std::int64_t>::min()) == 1 &&
               indextype::clamped(std::numeric_limits<std::uint64_t>::max()) == 10);
 static_assert(indextype{enumerated_ten} == 10 && indextype::checked(enumerated_ten) == 10);
@@ -308,7 +308,9 @@ constexpr auto uint64_max = std::numeric_limits<std::uint64_t>::max();
 const source_case sources[] = {
     // Values that a cut to 32 bits would have made admitted ones.
     offer<indextype, std::int64_t{4294967297}>("int64_into_indextype", false, 10),
-    offer<indextype, std::size_t{4294967301}>("size_t_into_indextype", false, 10),
+    offer<indextype, std::uint64_t{4294967301}>("uint64_into_indextype", false, 10),
+    offer<indextype, std::numeric_limits<std::size_t>::max()>("size_t_max_into_indextype", false,
+                                                              10),
     offer<indextype, std::uint32_t{4294967295}>("uint32_max_into_indextype", false, 10),
     offer<indextype, uint64_max>("uint64_max_into_indextype", false, 10),
     offer<indextype, int64_min>("int64_min_into_indextype", false, 1),
