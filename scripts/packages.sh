@@ -24,6 +24,8 @@ test_packages=(
   # the package checks, the reproducibility test, and the project that uses
   # the subtype from outside (pkg-config)
   lintian faketime disorderfs pkgconf
+  # the documents' transcripts, run as they stand
+  python3-cram
   # the Clang builds
   clang
   # the static checks

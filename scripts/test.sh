@@ -2,10 +2,11 @@
 # scripts/test.sh [--debian VERSION | --every-debian]
 #
 # Builds and runs every test of the project, installing what is missing:
-# BUILDING.md's own commands (build, run and install the program), the suite
-# and the packages for every platform the program targets (the Windows
-# program built by GCC and by Clang), the suite under the sanitizers, the
-# release made and rebuilt to compare (tests/release/release_test.sh), the
+# the suite and the packages for every platform the program targets (the
+# Windows program built by GCC and by Clang), the suite under the
+# sanitizers, the release made, installed, run and rebuilt to compare by
+# every shell block of README.md and BUILDING.md, as they stand
+# (tests/release/release_test.sh), the
 # suite built by every supported compiler release this Debian packages, the
 # subtype used by a project outside the tree with each of them
 # (tests/consumer/consumer_test.sh), then the static checks. First it names
@@ -68,18 +69,6 @@ if ((${#denied[@]})); then
 fi
 
 scripts/install-dependencies.sh
-
-echo "== run, then install as BUILDING.md says"
-SECONDS=0
-cmake --workflow --preset run
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install build/release --prefix "$prefix" --strip
-# Exactly the files the packages hold, as the build lists them.
-diff -u --label "what the packages hold" --label "what the install left" \
-  build/release/packaging/files <(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort) ||
-  { echo "the install does not leave what the packages hold" >&2; exit 1; }
-echo "== run and install passed in ${SECONDS} s"
 
 for workflow in native linux-x86 windows-x86 windows-x86-clang sanitize; do
   echo "== $workflow"

@@ -1,41 +1,73 @@
 #!/usr/bin/env bash
 # tests/release/release_test.sh
 #
-# The release, as its maker and as a user who rebuilds it to compare:
-#   1. scripts/release.sh makes a release of these sources under a restrictive
-#      umask (077), a time zone 10 hours behind UTC, the C locale, a clock 400
-#      days ahead, a time stamp of its own (SOURCE_DATE_EPOCH) and a
-#      maintainer of its own; every file is in SHA256SUMS, the build record
-#      holds the settings, and the source archive has one top folder and the
-#      modes of a checkout;
-#   2. its source archive, unpacked where there is no git checkout, rebuilds
-#      it with `scripts/release.sh --check` under umask 022, a time zone 14
-#      hours ahead, another locale, the real clock and no SOURCE_DATE_EPOCH:
-#      every file must come out byte for byte the same, and the check must
-#      say so and end with status 0;
-#   3. against a release whose build record names another version of a
+# The release, as its maker and as a user who follows the documents: every
+# shell block of README.md and BUILDING.md runs as it stands in the file,
+# read from it now (tests/documents/blocks.sh), in the situation its text
+# sets up, and what the text says follows is checked:
+#   1. BUILDING.md's release command makes a release of these sources under a
+#      restrictive umask (077), a time zone 10 hours behind UTC, the C
+#      locale, a clock 400 days ahead and a time stamp of its own
+#      (SOURCE_DATE_EPOCH): every file is in SHA256SUMS, the build record
+#      holds the maintainer the command names and the time stamp, and the
+#      source archive has one top folder and the modes of a checkout;
+#   2. README.md's checksum command, in the release's folder, reports every
+#      file OK;
+#   3. README.md's rebuild, with the release copied to ~/release in a fresh
+#      home, under umask 022, a time zone 14 hours ahead, another locale,
+#      the real clock and no SOURCE_DATE_EPOCH, where there is no git
+#      checkout: every file must come out byte for byte the same, and the
+#      check must say so and end with status 0;
+#   4. README.md's install of the .tar.gz into a fresh home (Debian's
+#      /etc/skel, no ~/.local), its transcript run by cram with the PATH of
+#      that home's login shell, and its uninstall, which leaves no file;
+#      its Windows transcript under Wine's cmd in the unpacked ZIP; its apt
+#      install and remove of the .deb, as root, in a throwaway copy of this
+#      machine's root (an overlay in a mount namespace of its own);
+#   5. BUILDING.md's build and install, and its package command for each
+#      preset it names, in the unpacked source archive;
+#   6. against a release whose build record names another version of a
 #      package, from sources with one change to the README, the check must
 #      name that package before it rebuilds, name exactly the files that
 #      differ (all but the development packages, which hold no README), and
 #      fail;
-#   4. bad input changes nothing: a folder that is not empty, and sources
-#      with a change not committed, are refused with a message that says why.
-# Needs what a release needs, faketime, and git for a git checkout.
+#   7. bad input changes nothing: a folder that is not empty, and sources
+#      with a change not committed, are refused with a message that says why;
+#   8. every shell block of the two documents was run, or is marked, with
+#      the reason, in tests/documents/not_run.
+# A block that needs root (apt) is not run by another user, who is told so.
+# Needs what a release needs, faketime, cram, Wine, and git for a git
+# checkout.
 set -euo pipefail
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 source "$sources/tests/harness.sh"
+source "$sources/tests/documents/blocks.sh"
 
-maintainer="Release Tester <tester@example.org>"
+# fresh_home NAME: a new user's home, as Debian makes one from /etc/skel.
+fresh_home() {
+  mkdir "$work/$1"
+  cp -rT /etc/skel "$work/$1"
+  echo "$work/$1"
+}
+
 epoch=1790000000
-release=$work/release
-echo "== the release, made under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead"
+maker=$(fresh_home maker)
+block BUILDING.md 'scripts/release.sh --maintainer'
+maintainer=$(sed -n 's/.*--maintainer "\([^"]*\)".*/\1/p' <<<"$block")
+echo "== made under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead"
 # NO_FAKE_STAT: the clock moves, but not the times of the files the build
 # reads, which Ninja compares with those of what it made.
-(cd "$sources" && umask 077 && TZ=XXX+10 LC_ALL=C LANG=C SOURCE_DATE_EPOCH=$epoch \
-  NO_FAKE_STAT=1 faketime -f +400d scripts/release.sh --maintainer "$maintainer" "$release")
+(cd "$sources" && umask 077 && HOME=$maker TZ=XXX+10 LC_ALL=C LANG=C SOURCE_DATE_EPOCH=$epoch \
+  NO_FAKE_STAT=1 faketime -f +400d bash -eo pipefail -c "$block") ||
+  fail "$block_name ended with status $?"
+made=("$maker"/releases/*)
+((${#made[@]} == 1)) && [[ -d ${made[0]} ]] ||
+  { fail "$block_name made no one folder in ~/releases: ${made[*]}"; check_every_block
+finish "the release test"; }
+release=${made[0]}
 
 version=$(sed -n 's/^Version: //p' "$release"/*.buildinfo)
 [[ -n $version ]] || fail "the build record names no version"
@@ -63,19 +95,125 @@ odd=$(grep -vE '^(folder 0o755|file 0o644|file 0o755) ' <<<"$modes" || true)
 [[ -z $odd ]] || fail "the source archive has entries of other modes:"$'\n'"$odd"
 expect_in "$modes" "^file 0o755 subtypes-$version/scripts/release\.sh\$" "the source archive"
 
-echo "== rebuilt from the source archive, with no git, under umask 022, TZ=XXX-14, LC_ALL=C.UTF-8"
-mkdir "$work/unpacked"
-tar -xzf "$release/subtypes-$version.tar.gz" -C "$work/unpacked"
-unpacked=$work/unpacked/subtypes-$version
-[[ ! -e $unpacked/.git ]] || fail "the source archive holds .git"
+block README.md 'sha256sum --check'
 status=0
-log=$(cd "$unpacked" && umask 022 && env -u SOURCE_DATE_EPOCH TZ=XXX-14 LC_ALL=C.UTF-8 LANG=C.UTF-8 \
-  scripts/release.sh --check "$release" 2>&1) || status=$?
+log=$(cd "$release" && bash -eo pipefail -c "$block" 2>&1) || status=$?
+((status == 0)) || fail "$block_name ended with status $status:"$'\n'"$log"
+for file in $(awk '{ print $2 }' "$release/SHA256SUMS"); do
+  expect_in "$log" "^${file//./\\.}: OK\$" "$block_name"
+done
+
+user=$(fresh_home user)
+cp -r "$release" "$user/release"
+block README.md 'scripts/release.sh --check ~/release'
+echo "   (under umask 022, TZ=XXX-14, LC_ALL=C.UTF-8, no SOURCE_DATE_EPOCH)"
+status=0
+log=$(cd "$user" && umask 022 && env -u SOURCE_DATE_EPOCH HOME="$user" TZ=XXX-14 LC_ALL=C.UTF-8 \
+  LANG=C.UTF-8 bash -eo pipefail -c "$block" 2>&1) || status=$?
 echo "$log"
-((status == 0)) || fail "the check of an identical rebuild ended with status $status"
-expect_in "$log" "^== check: every Debian package here is the one the build record names" "the check"
+((status == 0)) || fail "$block_name: the check of an identical rebuild ended with status $status"
+expect_in "$log" "^== check: every Debian package here is the one the build record names" "$block_name"
 count=$(($(wc -l <"$release/SHA256SUMS") + 1))
-expect_in "$log" "^== check: all $count files are the same\$" "the check"
+expect_in "$log" "^== check: all $count files are the same\$" "$block_name"
+unpacked=$user/subtypes-$version
+[[ -d $unpacked && ! -e $unpacked/.git ]] || fail "$block_name: no $unpacked without .git"
+
+echo "== the .tar.gz, installed into a fresh home, run and uninstalled"
+home=$(fresh_home installer)
+archive=("$release"/subtypes-*-linux-x86_64.tar.gz)
+block README.md 'tar -xzf subtypes-*-linux-x86_64.tar.gz -C ~/.local'
+(cd "$release" && HOME=$home bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
+listed=$(tar -tzf "${archive[0]}" | sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p' | LC_ALL=C sort)
+installed=$(cd "$home/.local" 2>/dev/null && find . -type f -printf '%P\n' | LC_ALL=C sort)
+[[ -n $listed && $installed == "$listed" ]] ||
+  fail "$block_name installed"$'\n'"$installed"$'\n'"not what the archive holds:"$'\n'"$listed"
+# The PATH of that user's login shell: Debian's ~/.profile names ~/.local/bin
+# once it exists, as the README says.
+login_path=$(cd "$home" && env -i HOME="$home" PATH=/usr/bin:/bin bash -l -c 'printf %s "$PATH"')
+block README.md '$ subtypes; echo $?'
+cd "$home"
+HOME=$home PATH=$login_path run_transcript
+cd - >/dev/null
+block README.md 'tar -tzf subtypes-*-linux-x86_64.tar.gz'
+(cd "$release" && HOME=$home bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
+left=$(cd "$home/.local" && find . -type f -printf '%P\n')
+[[ -z $left ]] || fail "$block_name left files behind:"$'\n'"$left"
+
+echo "== the ZIP, unpacked, run under Wine's cmd"
+mkdir "$work/windows"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+  "$release/subtypes-$version-win32.zip" "$work/windows"
+wine_environment=$sources/build/windows-x86/wine/suite.environment
+if [[ ! -f $wine_environment ]]; then
+  # No suite's prefix: one of this test's own, set up alike (cmake/Wine.cmake).
+  mkdir -p "$work/wine/runtime"
+  chmod 0700 "$work/wine/runtime"
+  wine_environment=$work/wine/environment
+  printf '%s\n' "WINEPREFIX=$work/wine/prefix" WINEARCH=win32 WINEDEBUG=-all \
+    WINEDLLOVERRIDES=mscoree,mshtml= "XDG_RUNTIME_DIR=$work/wine/runtime" >"$wine_environment"
+fi
+block README.md '> subtypes.exe'
+(cd "$work/windows/subtypes-$version-win32" && run_cmd_transcript "$wine_environment")
+
+if ((EUID == 0)); then
+  echo "== the .deb, installed and removed with apt in a throwaway copy of this machine's root"
+  block README.md 'apt install ./subtypes_*_amd64.deb'
+  mkdir -p "$work/root"/{upper,work,merged}
+  status=0
+  log=$(unshare --mount --propagation private bash -eo pipefail -c '
+    root=$1 release=$2 block=$3
+    mount -t overlay overlay -o "lowerdir=/,upperdir=$root/upper,workdir=$root/work" "$root/merged"
+    mount -t proc proc "$root/merged/proc"
+    mount --rbind /dev "$root/merged/dev"
+    mkdir "$root/merged/root/release"
+    cp "$release"/*.deb "$root/merged/root/release/"
+    # Each question apt asks is answered yes, as the one who types the
+    # commands would answer it.
+    chroot "$root/merged" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+      DEBIAN_FRONTEND=noninteractive bash -eo pipefail -c "cd /root/release && $block" < <(yes)
+    # What the package put in place is gone again.
+    dpkg-deb --fsys-tarfile "$root/merged/root/release/subtypes_${4}_amd64.deb" |
+      tar -t | sed -n "s|^\./\(.*[^/]\)\$|\1|p" | while read -r path; do
+        [[ ! -e $root/merged/$path ]] || echo "left behind: /$path"
+      done
+  ' bash "$work/root" "$release" "$block" "$version" 2>&1) || status=$?
+  ((status == 0)) || fail "$block_name ended with status $status:"$'\n'"$log"
+  expect_in "$log" "^Setting up subtypes \($version\)" "$block_name"
+  expect_in "$log" "^Removing subtypes \($version\)" "$block_name"
+  ! grep -q "^left behind:" <<<"$log" || fail "$block_name left files behind:"$'\n'"$log"
+else
+  skip_block README.md 'apt install ./subtypes_*_amd64.deb' "apt needs root"
+fi
+
+echo "== BUILDING.md's commands, in the unpacked source archive"
+if ((EUID == 0)); then
+  block BUILDING.md 'apt-get update && apt-get install'
+  (cd "$unpacked" && bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
+else
+  skip_block BUILDING.md 'apt-get update && apt-get install' "apt-get needs root"
+fi
+home=$(fresh_home builder)
+block BUILDING.md 'cmake --install build/release'
+(cd "$unpacked" && HOME=$home bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
+# Exactly the files the packages hold, as the build lists them.
+diff -u --label "what the packages hold" --label "what the install left" \
+  "$unpacked/build/release/packaging/files" \
+  <(cd "$home/.local" && find . -type f -printf '%P\n' | LC_ALL=C sort) ||
+  fail "$block_name does not leave what the packages hold"
+block BUILDING.md 'cpack --preset "$preset"'
+presets=$(sed -n 's/.*`preset=\([a-z0-9-]*\)`.*/\1/p' "$sources/BUILDING.md" | sort -u)
+for preset in native $presets; do
+  echo "   preset=$preset"
+  (cd "$unpacked" && bash -eo pipefail -c "${block/preset=native/preset=$preset}") >"$work/$preset.log" 2>&1 ||
+    fail "$block_name, with preset=$preset, ended with status $?:"$'\n'"$(tail -20 "$work/$preset.log")"
+  # The packages of the release that this platform makes, by their names.
+  made=$(find "$unpacked/build/$preset/packages" -maxdepth 1 -type f \
+    \( -name '*.deb' -o -name '*.tar.gz' -o -name '*.zip' \) -printf '%P\n' 2>/dev/null || true)
+  [[ -n $made ]] || fail "$block_name, with preset=$preset, made no package"
+  for file in $made; do
+    [[ -f $release/$file ]] || fail "$block_name, with preset=$preset, made $file, which no release holds"
+  done
+done
 
 echo "== checked against a release that another package version made, from changed sources"
 cp -r "$release" "$work/other"
@@ -116,4 +254,5 @@ if [[ -d $sources/.git ]]; then
   [[ ! -e $work/dirty && ! -e $work/clone/build ]] || fail "the refused release left files behind"
 fi
 
+check_every_block
 finish "the release test"

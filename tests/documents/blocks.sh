@@ -1,0 +1,106 @@
+# Running the documents' shell blocks as they stand, read from the documents
+# at test time (tests/documents/blocks.py says what a shell block is).
+# Sourced after tests/harness.sh, with `sources` set to the sources' folder
+# and `work` to the test's own.
+#
+#   block FILE KEY      sets `block` to the text of the one shell block of
+#                       the document FILE (README.md, BUILDING.md) that holds
+#                       KEY, `block_kind` to its kind and `block_name` to
+#                       where it stands ("README.md, line 91"), and notes it
+#                       as run; a failure if there is no such one block
+#   run_transcript      runs the transcript `block` with cram, in the current
+#                       folder and environment: each command must print
+#                       exactly what the transcript shows
+#   run_cmd_transcript WINE_ENVIRONMENT
+#                       runs the cmd transcript `block` under Wine's cmd, in
+#                       the current folder, with the environment of the file
+#                       WINE_ENVIRONMENT (VARIABLE=value lines); each command
+#                       must print exactly what the transcript shows
+#   skip_block FILE KEY REASON
+#                       notes a block that this run cannot run, and why
+#   check_every_block   a failure for each shell block of README.md and
+#                       BUILDING.md that was neither run nor skipped, and is
+#                       not marked in tests/documents/not_run (FILE | KEY |
+#                       why, a line each), and for each mark that names no
+#                       block
+documents=(README.md BUILDING.md)
+blocks_noted=$work/blocks-noted
+: >"$blocks_noted"
+
+block() {
+  local shown
+  block=""
+  block_kind=""
+  block_name="$1, the block that holds \`$2\`"
+  shown=$(python3 "$sources/tests/documents/blocks.py" show "$sources/$1" "$2") || {
+    fail "$block_name: there is no such one block"
+    return 0
+  }
+  read -r block_kind line <<<"${shown%%$'\n'*}"
+  block=${shown#*$'\n'}$'\n'
+  block_name="$1, line $line"
+  echo "$1:$line" >>"$blocks_noted"
+  echo "== $block_name: ${block%%$'\n'*}"
+}
+
+run_transcript() {
+  local cram t
+  cram=$(command -v cram3 || command -v cram) || { fail "$block_name: cram is missing"; return 0; }
+  t=$(mktemp --suffix=.t)
+  sed 's/^/  /' <<<"${block%$'\n'}" >"$t"
+  "$cram" --shell=/bin/bash --indent=2 "$t" || fail "$block_name: the transcript does not hold"
+  rm -f "$t" "$t.err"
+}
+
+run_cmd_transcript() {
+  local environment=$1 script expected printed
+  script=$(mktemp --suffix=.bat)
+  {
+    printf '@echo off\r\n'
+    sed -n 's/^> //p' <<<"$block" | sed 's/$/\r/'
+  } >"$script"
+  expected=$(grep -v '^> ' <<<"$block" || true)
+  mapfile -t wine_environment <"$environment"
+  # What Wine itself says (that it made the prefix) goes to standard error.
+  printed=$(env "${wine_environment[@]}" wine cmd /c "$script" 2>"$script.err" | tr -d '\r') ||
+    fail "$block_name: Wine's cmd ended with status $?: $(cat "$script.err")"
+  rm -f "$script" "$script.err"
+  [[ $printed == "${expected%$'\n'}" ]] ||
+    fail "$block_name: cmd printed"$'\n'"$printed"$'\n'"not"$'\n'"$expected"
+}
+
+skip_block() {
+  local shown line
+  shown=$(python3 "$sources/tests/documents/blocks.py" show "$sources/$1" "$2") || {
+    fail "$1: no one block holds \`$2\`"
+    return 0
+  }
+  read -r _ line <<<"${shown%%$'\n'*}"
+  echo "$1:$line" >>"$blocks_noted"
+  echo "== $1, line $line: not run here, since $3"
+}
+
+check_every_block() {
+  local document line kind first file key reason shown marked
+  marked=$work/blocks-marked
+  : >"$marked"
+  while IFS='|' read -r file key reason; do
+    file=$(xargs <<<"$file")
+    key=${key# }
+    key=${key% }
+    [[ -n $file && $file != \#* ]] || continue
+    if shown=$(python3 "$sources/tests/documents/blocks.py" show "$sources/$file" "$key" 2>&1); then
+      read -r _ line <<<"${shown%%$'\n'*}"
+      echo "$file:$line" >>"$marked"
+      echo "== $file, line $line: not run by the tests, since$reason"
+    else
+      fail "tests/documents/not_run marks \`$key\` in $file: $shown"
+    fi
+  done <"$sources/tests/documents/not_run"
+  for document in "${documents[@]}"; do
+    while IFS=$'\t' read -r line kind first; do
+      grep -qx "$document:$line" "$blocks_noted" "$marked" ||
+        fail "$document, line $line: a shell block that no test runs and tests/documents/not_run does not mark: $first"
+    done < <(python3 "$sources/tests/documents/blocks.py" list "$sources/$document")
+  done
+}
