@@ -80,7 +80,8 @@ int main(int argc, char* argv[]) {
     if (round % 2 == 0) {
       std::ranges::for_each(commands, run_once);
     } else {
-      std::for_each(commands.rbegin(), commands.rend(), run_once);
+      // Not views::reverse, which Clang before 16 cannot compile with libstdc++ 12.
+      std::for_each(commands.rbegin(), commands.rend(), run_once);  // NOLINT(modernize-use-ranges)
     }
   }
   std::cout << std::fixed << std::setprecision(1);

@@ -7,7 +7,8 @@
 # preset twice with the tests off and SOURCE_DATE_EPOCH unset, the second
 # time under every variation it knows (clock, build folder, directory
 # order, umask, locale, time zone, home folder, kernel name, processor
-# count...), and compares every package, SHA256SUMS and the stripped
+# count...) but user_group, which needs a user made for it and named to
+# reprotest, and compares every package, SHA256SUMS and the stripped
 # program. Each preset must end with "Reproduction successful". Needs
 # reprotest (apt-get install reprotest) beside what the build needs; the
 # suite's own package.reproducible test runs a lighter double build.

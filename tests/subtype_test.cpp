@@ -1,5 +1,5 @@
 // Properties of the subtype template and of the program's two subtypes.
-#include <subtypes/format.hpp>
+#include <subtypes/format.hpp>  // IWYU pragma: keep ; std::format, where it is
 #include <subtypes/subtype.hpp>
 
 #include "program.hpp"
@@ -8,10 +8,10 @@
 
 #include <array>
 #include <charconv>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -319,8 +319,8 @@ const source_case sources[] = {
     offer<indextype, std::uint8_t{10}>("uint8_10_into_indextype", true, 10),
     offer<indextype, std::uint8_t{11}>("uint8_11_into_indextype", false, 10),
     offer<indextype, std::int8_t{-128}>("int8_min_into_indextype", false, 1),
-    offer<indextype, static_cast<unsigned short>(1)>("ushort_1_into_indextype", true, 1),
-    offer<indextype, static_cast<short>(0)>("short_0_into_indextype", false, 1),
+    offer<indextype, std::uint16_t{1}>("uint16_1_into_indextype", true, 1),
+    offer<indextype, std::int16_t{0}>("int16_0_into_indextype", false, 1),
     offer<numbertype, 100UL>("ulong_100_into_numbertype", true, 100),
     offer<numbertype, 101LL>("longlong_101_into_numbertype", false, 100),
     // At the extremes of the base type, from either side of it.
@@ -347,13 +347,11 @@ TEST_P(EveryWidth, CheckedStoresOnlyAnAdmittedValue) {
 
 TEST_P(EveryWidth, TryCheckedHoldsOnlyAnAdmittedValue) {
   const source_case& c = GetParam();
-  const std::optional<std::int32_t> stored = c.trychecked();
+  std::optional<std::int32_t> expected;
   if (c.admitted) {
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(std::to_string(*stored), c.value);
-  } else {
-    EXPECT_FALSE(stored.has_value()) << "holds " << *stored;
+    expected = static_cast<std::int32_t>(std::stoll(c.value));
   }
+  EXPECT_EQ(c.trychecked(), expected);
 }
 
 TEST_P(EveryWidth, ClampedGivesTheNearestAdmittedValue) {
@@ -469,7 +467,7 @@ TEST(Hashing, EqualValuesHashEquallyAndKeyUnorderedContainers) {
   EXPECT_EQ(std::hash<indextype>{}(indextype{7}), std::hash<indextype>{}(indextype::checked(7)));
   EXPECT_EQ(std::hash<indextype>{}(indextype{7}), std::hash<std::int32_t>{}(7));
 
-  std::unordered_set<indextype> seen{indextype{1}, indextype{2}, indextype{1}};
+  const std::unordered_set<indextype> seen{indextype{1}, indextype{2}, indextype{1}};
   EXPECT_EQ(seen.size(), 2U);
   EXPECT_TRUE(seen.contains(indextype::checked(2)));
   std::unordered_map<numbertype, int> counts;

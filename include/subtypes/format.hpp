@@ -15,6 +15,8 @@
 #ifdef __cpp_lib_format
 #include <format>
 
+// (The standard invites specializations of std::formatter.)
+// NOLINTBEGIN(cert-dcl58-cpp)
 template <std::int32_t First, std::int32_t Last, typename CharT>
 struct std::formatter<subtypes::subtype<First, Last>, CharT> : std::formatter<std::int32_t, CharT> {
   template <typename FormatContext>
@@ -22,6 +24,7 @@ struct std::formatter<subtypes::subtype<First, Last>, CharT> : std::formatter<st
     return std::formatter<std::int32_t, CharT>::format(static_cast<std::int32_t>(value), context);
   }
 };
+// NOLINTEND(cert-dcl58-cpp)
 #endif
 
 #endif

@@ -331,18 +331,19 @@ class subtype {
   // there.
   template <integer T>
   [[noreturn]] static void outofbounds(T value) noexcept {
-#define SUBTYPES_REFUSAL(number) \
-  "subtype range check failed: %" number " is outside %" PRId32 " .. %" PRId32 "\n"
     if constexpr (std::is_same_v<T, basetype>) {
-      static_cast<void>(std::fprintf(stderr, SUBTYPES_REFUSAL(PRId32), value, first, last));
+      static_cast<void>(std::fprintf(
+          stderr, "subtype range check failed: %" PRId32 " is outside %" PRId32 " .. %" PRId32 "\n",
+          static_cast<basetype>(value), first, last));
     } else if constexpr (std::is_signed_v<T>) {
-      static_cast<void>(std::fprintf(stderr, SUBTYPES_REFUSAL(PRId64),
-                                     static_cast<std::int64_t>(value), first, last));
+      static_cast<void>(std::fprintf(
+          stderr, "subtype range check failed: %" PRId64 " is outside %" PRId32 " .. %" PRId32 "\n",
+          static_cast<std::int64_t>(value), first, last));
     } else {
-      static_cast<void>(std::fprintf(stderr, SUBTYPES_REFUSAL(PRIu64),
-                                     static_cast<std::uint64_t>(value), first, last));
+      static_cast<void>(std::fprintf(
+          stderr, "subtype range check failed: %" PRIu64 " is outside %" PRId32 " .. %" PRId32 "\n",
+          static_cast<std::uint64_t>(value), first, last));
     }
-#undef SUBTYPES_REFUSAL
     static_cast<void>(std::fflush(stderr));
 #ifdef _WIN32
     std::_Exit(3);
@@ -384,11 +385,14 @@ std::to_chars_result to_chars(char* first, char* last, subtype<First, Last> valu
 }  // namespace subtypes
 
 // A subtype hashes as its value does.
+// (The standard invites specializations of std::hash.)
+// NOLINTBEGIN(cert-dcl58-cpp)
 template <std::int32_t First, std::int32_t Last>
 struct std::hash<subtypes::subtype<First, Last>> {
   [[nodiscard]] std::size_t operator()(subtypes::subtype<First, Last> value) const noexcept {
     return std::hash<std::int32_t>{}(value);
   }
 };
+// NOLINTEND(cert-dcl58-cpp)
 
 #endif
