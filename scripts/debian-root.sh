@@ -7,7 +7,9 @@
 # mirror that this machine's apt already uses (read from its sources), with
 # /proc, /sys and /dev mounted, and COMMAND runs as root in a clean
 # environment, in a clone of the sources' commit (their files, where they
-# are not a git checkout). Whatever happens, the mounts and the root are
+# are not a git checkout). SUBTYPES_FRESH_ROOT=1 in that environment tells
+# the tests that the root is theirs to change: a package they install
+# there changes no machine. Whatever happens, the mounts and the root are
 # removed at the end. Needs root, and git for a git checkout; installs
 # mmdebstrap when it is missing. The root takes a few GB under TMPDIR
 # (default /tmp).
@@ -99,5 +101,6 @@ else
 fi
 
 env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  SUBTYPES_FRESH_ROOT=1 \
   chroot "$root" /bin/bash -c 'cd /root/subtypes && exec "$@"' bash "$@"
 echo "== Debian $version ($codename): $* passed"

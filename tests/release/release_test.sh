@@ -23,7 +23,9 @@
 #      that home's login shell, and its uninstall, which leaves no file;
 #      its Windows transcript under Wine's cmd in the unpacked ZIP; its apt
 #      install and remove of the .deb, as root, in a throwaway copy of this
-#      machine's root (an overlay in a mount namespace of its own);
+#      machine's root (an overlay in a mount namespace of its own), or, in
+#      a fresh Debian root made for the tests (SUBTYPES_FRESH_ROOT=1, which
+#      scripts/debian-root.sh sets), in that root itself;
 #   5. BUILDING.md's build and install, and its package command for each
 #      preset it names, in the unpacked source archive;
 #   6. against a release whose build record names another version of a
@@ -155,28 +157,41 @@ fi
 block README.md '> subtypes.exe'
 (cd "$work/windows/subtypes-$version-win32" && run_cmd_transcript "$wine_environment")
 
+# in_root ROOT RELEASE BLOCK VERSION: as root, runs BLOCK in ROOT/root/release,
+# which holds the release's .deb files, and names each file of the package
+# that is still there after it.
+in_root() {
+  local root=$1 release=$2 block=$3 version=$4
+  mkdir -p "$root/root/release"
+  cp "$release"/*.deb "$root/root/release/"
+  # Each question apt asks is answered yes, as the one who types the
+  # commands would answer it.
+  chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive bash -eo pipefail -c "cd /root/release && $block" < <(yes)
+  dpkg-deb --fsys-tarfile "$root/root/release/subtypes_${version}_amd64.deb" |
+    tar -t | sed -n 's|^\./\(.*[^/]\)$|\1|p' | while read -r path; do
+      [[ ! -e $root/$path ]] || echo "left behind: /$path"
+    done
+}
 if ((EUID == 0)); then
-  echo "== the .deb, installed and removed with apt in a throwaway copy of this machine's root"
   block README.md 'apt install ./subtypes_*_amd64.deb'
-  mkdir -p "$work/root"/{upper,work,merged}
   status=0
-  log=$(unshare --mount --propagation private bash -eo pipefail -c '
-    root=$1 release=$2 block=$3
-    mount -t overlay overlay -o "lowerdir=/,upperdir=$root/upper,workdir=$root/work" "$root/merged"
-    mount -t proc proc "$root/merged/proc"
-    mount --rbind /dev "$root/merged/dev"
-    mkdir "$root/merged/root/release"
-    cp "$release"/*.deb "$root/merged/root/release/"
-    # Each question apt asks is answered yes, as the one who types the
-    # commands would answer it.
-    chroot "$root/merged" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-      DEBIAN_FRONTEND=noninteractive bash -eo pipefail -c "cd /root/release && $block" < <(yes)
-    # What the package put in place is gone again.
-    dpkg-deb --fsys-tarfile "$root/merged/root/release/subtypes_${4}_amd64.deb" |
-      tar -t | sed -n "s|^\./\(.*[^/]\)\$|\1|p" | while read -r path; do
-        [[ ! -e $root/merged/$path ]] || echo "left behind: /$path"
-      done
-  ' bash "$work/root" "$release" "$block" "$version" 2>&1) || status=$?
+  if [[ ${SUBTYPES_FRESH_ROOT:-} == 1 ]]; then
+    echo "   (as root, in this fresh Debian root, made for the tests)"
+    log=$(in_root / "$release" "$block" "$version" 2>&1) || status=$?
+  else
+    # Not to change this machine: a copy of its root, an overlay that a
+    # mount namespace of its own holds, and that goes with it.
+    echo "   (as root, in a throwaway copy of this machine's root)"
+    mkdir -p "$work/root"/{upper,work,merged}
+    log=$(unshare --mount --propagation private bash -eo pipefail -c "$(declare -f in_root)"'
+      root=$1
+      mount -t overlay overlay -o "lowerdir=/,upperdir=$root/upper,workdir=$root/work" "$root/merged"
+      mount -t proc proc "$root/merged/proc"
+      mount --rbind /dev "$root/merged/dev"
+      in_root "$root/merged" "$2" "$3" "$4"
+    ' bash "$work/root" "$release" "$block" "$version" 2>&1) || status=$?
+  fi
   ((status == 0)) || fail "$block_name ended with status $status:"$'\n'"$log"
   expect_in "$log" "^Setting up subtypes \($version\)" "$block_name"
   expect_in "$log" "^Removing subtypes \($version\)" "$block_name"
