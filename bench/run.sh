@@ -100,21 +100,32 @@ for i in "${!programs[@]}"; do
 done
 
 # What each header costs a translation unit that includes it and makes one
-# store: its preprocessed lines, and the median time to compile it, on one
-# processor, with the compiler of the benchmark's build.
+# store, beside the same store to a plain integer with no header at all:
+# its preprocessed lines, and the median time to compile it, the three
+# compiled in turn on one processor, with the compiler of the benchmark's
+# build.
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build/bench/CMakeCache.txt)
 compiler_rounds=$((rounds / 100 > 11 ? rounds / 100 : 11))
-header_table="| header, with one store | preprocessed lines | median compile time |
-|---|---:|---:|"
+flags=(-std=c++20 -Iinclude)
+units=(plain subtype format)
+printf 'void store(int& count) { count = 5; }\n' >"$work/plain.cpp"
 for header in subtype format; do
-  unit=$work/$header.cpp
   printf '#include <subtypes/%s.hpp>\n\nvoid store(subtypes::subtype<1, 10>& count) { count = 5; }\n' \
-    "$header" >"$unit"
-  flags=(-std=c++20 -Iinclude)
-  lines=$("$compiler" "${flags[@]}" -E "$unit" | wc -l)
-  median=$(taskset -c "$cpu" "$bin/interleave" "$compiler_rounds" \
-    "$compiler" "${flags[@]}" -c "$unit" -o "$work/$header.o" | awk '{ print $1 }')
-  header_table+=$'\n'"$(awk -v h="subtypes/$header.hpp" -v l="$lines" -v m="$median" \
+    "$header" >"$work/$header.cpp"
+done
+compiles=()
+for unit in "${units[@]}"; do
+  compiles+=("$compiler" "${flags[@]}" -c "$work/$unit.cpp" -o "$work/$unit.o" --)
+done
+read -r -a compile_medians < <(taskset -c "$cpu" "$bin/interleave" "$compiler_rounds" \
+  "${compiles[@]::${#compiles[@]}-1}" | awk '{ printf "%s ", $1 } END { print "" }')
+header_table="| translation unit, with one store | preprocessed lines | median compile time |
+|---|---:|---:|"
+for i in "${!units[@]}"; do
+  name="subtypes/${units[$i]}.hpp"
+  [[ ${units[$i]} == plain ]] && name="no header, a plain int"
+  lines=$("$compiler" "${flags[@]}" -E "$work/${units[$i]}.cpp" | wc -l)
+  header_table+=$'\n'"$(awk -v h="$name" -v l="$lines" -v m="${compile_medians[$i]}" \
     'BEGIN { printf "| %s | %d | %.3f s |", h, l, m / 1e6 }')"
 done
 
@@ -150,7 +161,7 @@ processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   echo "\"-\": the program has no main() to measure on its own (/bin/true is stripped; the floor has none)."
   echo "callgrind counts no instruction for the floor: its only block ends in the exit call. It executes 3."
   echo
-  echo "What including a header costs, with $("$compiler" --version | head -n 1), $compiler_rounds compiles each on one processor."
+  echo "What including a header costs, with $("$compiler" --version | head -n 1), $compiler_rounds interleaved compiles each on one processor."
   echo
   echo "$header_table"
   if [[ -n $windows_table ]]; then
