@@ -55,7 +55,7 @@ if ((EUID != 0)); then
   unshare --map-root-user true 2>/dev/null ||
     denied+=("$(id -un) cannot make a user namespace (unshare --map-root-user), which package.deb runs the program in: as root, allow them (sysctl kernel.unprivileged_userns_clone=1), or run this as root")
 fi
-# The build trees, with their Wine prefixes, take about 7 GB; those already
+# The build trees, with their Wine prefixes, take up to 8 GB; those already
 # there count as taken.
 needed_kb=$((8 * 1024 * 1024))
 held_kb=$( (du -sk build 2>/dev/null || echo 0) | cut -f1)
