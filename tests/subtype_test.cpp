@@ -23,6 +23,11 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <version>  // IWYU pragma: keep ; __cpp_lib_format
+
+#ifdef __cpp_lib_format
+#include <format>
+#endif
 
 using subtypes::subtype;
 

@@ -7,13 +7,14 @@
 #include <subtypes/subtype.hpp>
 
 #include <array>
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -127,7 +128,7 @@ const use uses[] = {
      }},
     {"a wider value checked as it is",
      [](bool, const char* input) {
-       const long long wide = std::strtoll(input, nullptr, 10) + 4294967290LL;
+       const std::int64_t wide = std::strtoll(input, nullptr, 10) + std::int64_t{4294967290};
        return !idx::trychecked(wide) && idx::clamped(wide) == 10 &&
               idx::checked(std::string{input}.size()) == 1;
      }},
