@@ -27,19 +27,31 @@ documents=(README.md BUILDING.md)
 blocks_noted=$work/blocks-noted
 : >"$blocks_noted"
 
-block() {
+# find_block FILE KEY: sets found_kind, found_line and found_text to those
+# of the one shell block of FILE that holds KEY, or fails with blocks.py's
+# word on it in found_error.
+find_block() {
   local shown
+  shown=$(python3 "$sources/tests/documents/blocks.py" show "$sources/$1" "$2" 2>&1) || {
+    found_error=$shown
+    return 1
+  }
+  read -r found_kind found_line <<<"${shown%%$'\n'*}"
+  found_text=${shown#*$'\n'}$'\n'
+}
+
+block() {
   block=""
   block_kind=""
   block_name="$1, the block that holds \`$2\`"
-  shown=$(python3 "$sources/tests/documents/blocks.py" show "$sources/$1" "$2") || {
-    fail "$block_name: there is no such one block"
+  find_block "$1" "$2" || {
+    fail "$block_name: there is no such one block: $found_error"
     return 0
   }
-  read -r block_kind line <<<"${shown%%$'\n'*}"
-  block=${shown#*$'\n'}$'\n'
-  block_name="$1, line $line"
-  echo "$1:$line" >>"$blocks_noted"
+  block=$found_text
+  block_kind=$found_kind
+  block_name="$1, line $found_line"
+  echo "$1:$found_line" >>"$blocks_noted"
   echo "== $block_name: ${block%%$'\n'*}"
 }
 
@@ -70,18 +82,16 @@ run_cmd_transcript() {
 }
 
 skip_block() {
-  local shown line
-  shown=$(python3 "$sources/tests/documents/blocks.py" show "$sources/$1" "$2") || {
-    fail "$1: no one block holds \`$2\`"
+  find_block "$1" "$2" || {
+    fail "$1: no one block holds \`$2\`: $found_error"
     return 0
   }
-  read -r _ line <<<"${shown%%$'\n'*}"
-  echo "$1:$line" >>"$blocks_noted"
-  echo "== $1, line $line: not run here, since $3"
+  echo "$1:$found_line" >>"$blocks_noted"
+  echo "== $1, line $found_line: not run here, since $3"
 }
 
 check_every_block() {
-  local document line kind first file key reason shown marked
+  local document line kind first file key reason marked
   marked=$work/blocks-marked
   : >"$marked"
   while IFS='|' read -r file key reason; do
@@ -89,12 +99,11 @@ check_every_block() {
     key=${key# }
     key=${key% }
     [[ -n $file && $file != \#* ]] || continue
-    if shown=$(python3 "$sources/tests/documents/blocks.py" show "$sources/$file" "$key" 2>&1); then
-      read -r _ line <<<"${shown%%$'\n'*}"
-      echo "$file:$line" >>"$marked"
-      echo "== $file, line $line: not run by the tests, since$reason"
+    if find_block "$file" "$key"; then
+      echo "$file:$found_line" >>"$marked"
+      echo "== $file, line $found_line: not run by the tests, since$reason"
     else
-      fail "tests/documents/not_run marks \`$key\` in $file: $shown"
+      fail "tests/documents/not_run marks \`$key\` in $file: $found_error"
     fi
   done <"$sources/tests/documents/not_run"
   for document in "${documents[@]}"; do

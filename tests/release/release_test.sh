@@ -66,9 +66,10 @@ echo "== made under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead"
   NO_FAKE_STAT=1 faketime -f +400d bash -eo pipefail -c "$block") ||
   fail "$block_name ended with status $?"
 made=("$maker"/releases/*)
-((${#made[@]} == 1)) && [[ -d ${made[0]} ]] ||
-  { fail "$block_name made no one folder in ~/releases: ${made[*]}"; check_every_block
-finish "the release test"; }
+if ((${#made[@]} != 1)) || [[ ! -d ${made[0]} ]]; then
+  fail "$block_name made no one folder in ~/releases: ${made[*]}"
+  finish "the release test"
+fi
 release=${made[0]}
 
 version=$(sed -n 's/^Version: //p' "$release"/*.buildinfo)
