@@ -109,6 +109,7 @@ if(WIN32)
     subtypes_stage_text("${staged}/windows/${name}" "${content}")
     subtypes_package_file(program "${name}" "${staged}/windows/${name}")
   endforeach()
+  subtypes_package_file(program NOTICES.txt "${SUBTYPES_NOTICES}")
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -131,13 +132,13 @@ else()
   set(docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
   subtypes_package_file(program "${CMAKE_INSTALL_BINDIR}/subtypes" PROGRAM)
   subtypes_package_file(program "${CMAKE_INSTALL_MANDIR}/man1/subtypes.1.gz" "${staged}/subtypes.1.gz")
-  subtypes_package_file(program "${docdir}/copyright" "${PROJECT_SOURCE_DIR}/LICENSE")
+  subtypes_package_file(program "${docdir}/copyright" "${SUBTYPES_NOTICES}")
   subtypes_package_file(program "${docdir}/changelog.gz" "${staged}/changelog.gz")
   subtypes_package_file(program "${docdir}/README.md.gz" "${staged}/README.md.gz")
   # The development package's own texts, beside what include/CMakeLists.txt
   # gives it.
   set(devdocdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/libsubtypes-dev")
-  subtypes_package_file(development "${devdocdir}/copyright" "${PROJECT_SOURCE_DIR}/LICENSE")
+  subtypes_package_file(development "${devdocdir}/copyright" "${SUBTYPES_DEV_NOTICES}")
   subtypes_package_file(development "${devdocdir}/changelog.gz" "${staged}/changelog.gz")
 
   # Debian's name for the processor the program is built for, which need not
@@ -172,6 +173,10 @@ else()
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
   set(CPACK_SUBTYPES_MULTIARCH_FOREIGN "lib${PROJECT_NAME}-dev")
+  # The program's .deb names the source packages whose code is linked into
+  # it (cmake/Notices.cmake), in the Built-Using field that
+  # cmake/cpack/reproducible_archives.cmake writes, since CPack writes none.
+  set(CPACK_SUBTYPES_BUILT_USING "${PROJECT_NAME}" "${SUBTYPES_BUILT_USING}")
   set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "range-bounded subtypes of the 32-bit signed integer (C++20)
 The header-only class template subtypes::subtype<First, Last>: a subtype
 stored exactly as std::int32_t, to which a constant outside its bounds, or
@@ -272,12 +277,23 @@ function(package_case kind)
     find_program(LINTIAN lintian REQUIRED)
     set(lintian "${LINTIAN}")
   endif()
+  # The notices the package carries, and what the build found in the
+  # program that they must name.
+  set(notices "${prefix}share/doc/${CPACK_DEBIAN_${group}_PACKAGE_NAME}/copyright")
+  set(components)
+  if(WIN32)
+    set(notices "${prefix}NOTICES.txt")
+  endif()
+  if(program)
+    set(components "${SUBTYPES_COMPONENTS}")
+  endif()
   subtypes_read_image_command(read_image)
   subtypes_read_package_command(read_package)
   add_test(NAME ${name}
     COMMAND "${CMAKE_COMMAND}" "-DPACKAGE=${CPACK_PACKAGE_DIRECTORY}/${package}"
       "-DWORK=${work}" "-DFILES=${files}" "-DPROGRAM=${program}" "-DREAD_IMAGE=${read_image}"
       "-DREAD_PACKAGE=${read_package}" "-DTOP=${top}" "-DSOURCE=${PROJECT_SOURCE_DIR}"
+      "-DNOTICES=${notices}" "-DCOMPONENTS=${components}"
       "-DROOT=${case_ROOT}" "-DWINE=${wine}" "-DLINTIAN=${lintian}" "-DLINTIAN_KNOWN=${case_KNOWN}"
       -P "${PROJECT_SOURCE_DIR}/tests/checks/package.cmake")
   set_tests_properties(${name} PROPERTIES LABELS package)

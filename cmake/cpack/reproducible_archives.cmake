@@ -49,8 +49,25 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
       set(multiarch [[sed -i '/^Architecture: /a Multi-Arch: foreign' "$2/deb/DEBIAN/control"]])
     endif()
   endforeach()
+  # The program's package gets the Built-Using field that its build wrote.
+  set(built_using true)
+  list(LENGTH CPACK_SUBTYPES_BUILT_USING known)
+  if(known EQUAL 2)
+    list(GET CPACK_SUBTYPES_BUILT_USING 0 name)
+    list(GET CPACK_SUBTYPES_BUILT_USING 1 field)
+    if(file MATCHES "^${name}_")
+      file(STRINGS "${field}" field)
+      if(field STREQUAL "")
+        # Nothing of others is linked in.
+      elseif(NOT field MATCHES "^[a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\)(, [a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\))*$")
+        message(FATAL_ERROR "no Built-Using field for ${file}: `${field}`")
+      else()
+        set(built_using "sed -i '/^Architecture: /a Built-Using: ${field}' \"\$2/deb/DEBIAN/control\"")
+      endif()
+    endif()
+  endif()
   if(package MATCHES "\\.deb$")
-    remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&]] "${multiarch}" [[&&
+    remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&]] "${multiarch}" && "${built_using}" [[&&
       chmod -R u=rwX,go=rX "$2/deb" && dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
   elseif(package MATCHES "\\.tar\\.gz$")
     # CPack names the one folder of every component's archive after the
