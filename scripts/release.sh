@@ -14,6 +14,12 @@
 #                               the 32-bit x86 Windows ZIP, built by GCC from
 #                               exactly those sources, with the tests off;
 #   subtypes-<version>.buildinfo  the build record (below);
+#   subtypes-<version>.cdx.json   the bill of materials (CycloneDX): every
+#                               file above with its checksum, the program
+#                               each package contains, and the Debian
+#                               source packages, versions and licences of
+#                               the code of others linked into each program
+#                               (packaging/bill_of_materials.py);
 #   SHA256SUMS                  the checksum of every other file.
 # A git checkout with changes not committed is refused: a release is of a
 # commit. The builds are in build/distribution/; nothing else is written.
@@ -227,6 +233,9 @@ make_release() {
     -cf - tree | gzip -9 --no-name >"$out/subtypes-$version.tar.gz"
 
   build_record "$epoch" "$maintainer" "$version" "$commit" >"$out/subtypes-$version.buildinfo"
+  echo "== release: the bill of materials"
+  python3 "$sources/packaging/bill_of_materials.py" "$out" "${platforms[@]/#/$work/}" ||
+    fail "cannot write the bill of materials"
   (cd "$out" && find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort |
     xargs sha256sum --) >"$work/SHA256SUMS"
   mv "$work/SHA256SUMS" "$out/SHA256SUMS"
