@@ -32,7 +32,22 @@ test_packages=(
   clang
   # the static checks
   "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
+  # the release's bill of materials, validated against its format's schema,
+  # and the sources' licences
+  python3-jsonschema reuse
 )
+# npm, which fetches the schema below, unless the machine has one already
+# (a Node.js of another source brings its own, which Debian's would clash
+# with).
+command -v npm >/dev/null || test_packages+=(npm)
+
+# The published JSON schemas of the bill of materials' format, CycloneDX, as
+# CycloneDX's own library ships them in the npm registry, pinned by that
+# package's integrity: install-dependencies.sh fetches it (npm pack) and
+# unpacks the schemas into bom_schemas, where the release test reads them.
+bom_schemas_package=@cyclonedx/cyclonedx-library@10.5.1
+bom_schemas_integrity=sha512-qI9SP3s0OmEaRdNbdcvwJ3POKXtKX8EJJdmUqhil2TrUNA3xN20Yc8sM73LcnzRHfiFcJVEY0WOmfNj9ZktesA==
+bom_schemas=build/schemas/cyclonedx
 
 # missing_packages PACKAGE...: those of the packages dpkg has not installed,
 # one a line.

@@ -10,7 +10,10 @@
 #      locale, a clock 400 days ahead and a time stamp of its own
 #      (SOURCE_DATE_EPOCH): every file is in SHA256SUMS, the build record
 #      holds the maintainer the command names and the time stamp, and the
-#      source archive has one top folder and the modes of a checkout;
+#      source archive has one top folder and the modes of a checkout; the
+#      bill of materials is valid by CycloneDX's own schema and names every
+#      file of the release and every program in it, with their checksums
+#      (check_bom.py);
 #   2. README.md's checksum command, in the release's folder, reports every
 #      file OK;
 #   3. README.md's rebuild, with the release copied to ~/release in a fresh
@@ -38,13 +41,16 @@
 #   8. every shell block of the two documents was run, or is marked, with
 #      the reason, in tests/documents/not_run.
 # A block that needs root (apt) is not run by another user, who is told so.
-# Needs what a release needs, faketime, cram, Wine, and git for a git
+# Needs what a release needs, faketime, cram, Wine, Debian's python3-jsonschema,
+# the schemas that scripts/install-dependencies.sh fetches, and git for a git
 # checkout.
 set -euo pipefail
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+source "$sources/scripts/releases.sh"
+source "$sources/scripts/packages.sh"
 source "$sources/tests/harness.sh"
 source "$sources/tests/documents/blocks.sh"
 
@@ -80,7 +86,8 @@ expect_in "$(cat "$release"/*.buildinfo)" "^ libc6-dev \(= .+\),?\$" "the build 
 listed=$(awk '{ print $2 }' "$release/SHA256SUMS")
 held=$(cd "$release" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
 [[ $listed == "$held" ]] || fail "SHA256SUMS lists"$'\n'"$listed"$'\n'"not"$'\n'"$held"
-for file in "subtypes-$version.tar.gz" "subtypes-$version.buildinfo" "subtypes-$version-win32.zip" \
+for file in "subtypes-$version.tar.gz" "subtypes-$version.buildinfo" "subtypes-$version.cdx.json" \
+  "subtypes-$version-win32.zip" \
   "subtypes_${version}_amd64.deb" "subtypes_${version}_i386.deb" \
   "libsubtypes-dev_${version}_all.deb" "subtypes-dev-$version.tar.gz"; do
   [[ -f $release/$file ]] || fail "the release has no $file"
@@ -97,6 +104,11 @@ for entry in json.load(sys.stdin)["entries"]:
 odd=$(grep -vE '^(folder 0o755|file 0o644|file 0o755) ' <<<"$modes" || true)
 [[ -z $odd ]] || fail "the source archive has entries of other modes:"$'\n'"$odd"
 expect_in "$modes" "^file 0o755 subtypes-$version/scripts/release\.sh\$" "the source archive"
+
+echo "== the bill of materials, against CycloneDX's schema and the release"
+# Debian's own Python and its jsonschema, whatever else PATH names.
+/usr/bin/python3 "$sources/tests/release/check_bom.py" "$sources/$bom_schemas" "$release" ||
+  fail "the bill of materials is not valid, or not the release's"
 
 block README.md 'sha256sum --check'
 status=0
