@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // interleave ROUNDS COMMAND [-- COMMAND ...]
 //
 // Starts each command in turn, ROUNDS times over, forwards and backwards in

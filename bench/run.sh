@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # bench/run.sh [ROUNDS]
 #
 # Measures what one run of the program costs, as a whole process, beside

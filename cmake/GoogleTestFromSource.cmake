@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Builds GoogleTest from the source tree that Debian's `googletest` package
 # installs, with the compiler and flags of the current build, so that every
 # target platform gets a GoogleTest of its own. Nothing is downloaded.

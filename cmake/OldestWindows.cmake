@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # The oldest Windows the program runs on, Windows XP (5.1), defined here and
 # nowhere else, and subtypes::oldest_windows, which builds a Windows program
 # for it: its header names that version as the OS and subsystem version it

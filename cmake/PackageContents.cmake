@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # What each package holds, named once: subtypes_package_file() makes a
 # file's install rule and adds it to its package's list, which the package
 # tests and the test script's install check compare a package with.

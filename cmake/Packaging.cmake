@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # What is installed, and how CPack makes the release packages from it
 # (`cpack --preset <preset>`, or the package step of a workflow), in
 # build/<preset>/packages/. This module holds every setting of CPack and

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # How the checks read what the shipped images and packages record:
 # tests/checks/read_image.py and tests/checks/read_package.py, run by a
 # Python 3 that has the libraries that read each image format (Debian's

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # subtypes::release_link: how the shipped program is compiled and linked,
 # and the test that the link keeps its protections. The benchmark's empty
 # main() links it too, so that it is built exactly as the program is.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Reproducible builds: the same sources give the same programs and the same
 # packages, byte for byte, wherever they lie and whenever, by whomever and
 # under whatever umask, locale or time zone they are built. This module owns

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # subtypes::warnings: the project's warnings, for its own targets only.
 # Third-party code (GoogleTest) is built with its own flags and never gets
 # them. Whether they are errors is each target's COMPILE_WARNING_AS_ERROR,

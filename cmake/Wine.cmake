@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Running the build's Windows programs on Linux, under Wine. SUBTYPES_WINE,
 # the one switch, is on when the build makes Windows programs on another
 # system; everything that runs one under Wine asks this module for the way.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # scripts/debian-root.sh VERSION COMMAND...
 #
 # Runs COMMAND, one of the project's (scripts/test.sh, say), in a fresh root

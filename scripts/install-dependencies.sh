@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Installs the Debian packages that building, testing and releasing the
 # project need (scripts/packages.sh, and the compiler releases that
 # scripts/releases.sh finds), and only those that are missing. As root it

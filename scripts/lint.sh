@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Static checks over the project's own sources: formatting (checked against
 # .clang-format, never applied), clang-tidy (.clang-tidy) and cppcheck.
 # clang-format and clang-tidy are those of one LLVM release

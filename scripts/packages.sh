@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # The Debian packages the project's scripts need, and nowhere else: sourced,
 # after releases.sh, by install-dependencies.sh and release.sh.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # scripts/release.sh [--maintainer 'NAME <ADDRESS>'] OUTDIR
 # scripts/release.sh --check RELEASEDIR
 #

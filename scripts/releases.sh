@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Every release the project's scripts name, and nowhere else: sourced by
 # test.sh, install-dependencies.sh and lint.sh.
 

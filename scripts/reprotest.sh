@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # scripts/reprotest.sh [PRESET...]
 #
 # Runs Debian's reprotest, the reproducible-builds field's own check, over

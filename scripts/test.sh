@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # scripts/test.sh [--debian VERSION | --every-debian]
 #
 # Builds and runs every test of the project, installing what is missing:

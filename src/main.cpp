@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+
 #include "program.hpp"
 
 // Running the main procedure in a constant expression proves that none of its

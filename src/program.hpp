@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // The program's two subtypes of the 32-bit signed integer and its main
 // procedure.
 #ifndef PROGRAM_HPP

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # What the test scripts of tests/ share, sourced by each: each check notes
 # its failure and the script goes on, then ends by naming how many failed.
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // std::print of a subtype, where the standard library has it: this file is
 // compiled as C++23, the first standard with std::print.
 #include <subtypes/format.hpp>   // IWYU pragma: keep ; std::formatter, where it is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // Properties of the subtype template and of the program's two subtypes.
 #include <subtypes/format.hpp>  // IWYU pragma: keep ; std::format, where it is
 #include <subtypes/subtype.hpp>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Run by CPack after it has made its packages (CPACK_POST_BUILD_SCRIPTS).
 #
 # Keeps SHA256SUMS in the packages folder: one line per package, in the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Run by CPack after it has made its packages, the first of its two steps
 # (cmake/Packaging.cmake), with SOURCE_DATE_EPOCH and TZ=UTC0 set by its
 # project configuration file.

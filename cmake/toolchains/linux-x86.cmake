@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # 32-bit x86 Linux programs, built by the host's GCC with -m32 (Debian package
 # g++-multilib). They run directly on an x86-64 host.
 set(CMAKE_SYSTEM_NAME Linux)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # 32-bit x86 Windows console programs, cross-built with Clang for
 # i686-w64-mingw32 (Debian package clang) against MinGW-w64's headers and
 # libraries and the C++ library of its GCC's posix-threads variant (package

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # 32-bit x86 Windows console programs, cross-built with MinGW-w64's GCC
 # (Debian package g++-mingw-w64-i686-posix). The build runs them under Wine
 # (cmake/Wine.cmake).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // std::format and std::print for subtypes::subtype: a subtype is formatted as
 // its value, with every format specification of an integer ("{}", "{:+}",
 // "{:#x}", "{:>6}", "{:c}"...). Include it as <subtypes/format.hpp>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // subtypes::subtype<First, Last>: a range-bounded subtype of the 32-bit
 // signed integer. Header-only, C++20; include it as <subtypes/subtype.hpp>
 // (and <subtypes/format.hpp> for std::format and std::print).

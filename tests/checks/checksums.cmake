@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DPACKAGES=<dir> -P checksums.cmake
 #
 # Fails unless SHA256SUMS in the packages folder PACKAGES names each package

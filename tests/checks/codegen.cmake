@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DCOMMANDS=<compile_commands.json> -DSUBTYPES=<file> -DPLAIN=<file>
 #       -DWORK=<dir> -P codegen.cmake
 #

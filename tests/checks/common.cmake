@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # What every check script does, included by each of them:
 #
 # run_or_fail(<what> [OUTPUT <variable>] [WORKING_DIRECTORY <dir>] [INPUT_FILE <file>]

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DCOMMANDS=<compile_commands.json> -DSOURCE=<file> -DWORK=<dir> -DSTORES=<code>
 #       -DEXPECT=compiles|refused [-DPATTERNS=<regex;...>] [-DMAX_LINES=<n>]
 #       -P compile.cmake

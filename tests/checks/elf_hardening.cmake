@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DREAD_IMAGE=<command> -DIMAGE=<program> -DSTATIC=ON|OFF -P elf_hardening.cmake
 #
 # Fails unless the Linux program IMAGE keeps the protections its link gives

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DREAD_IMAGE=<command>
 #       -DREAD_PACKAGE=<command> -DSOURCE=<dir> [-DTOP=<folder>] [-DROOT=ON] [-DWINE=<command>]
 #       -DNOTICES=<path> [-DCOMPONENTS=<components.json>]

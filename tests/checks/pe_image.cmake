@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DREAD_IMAGE=<command> -DNM=<nm> -DCOMPILER=<c++> -DCOMPILER_ID=GNU|Clang [-DFLAGS=<flags>]
 #       -DCRT=<import library>
 #       -DVERSION=<major.minor> -DWINNT=<_WIN32_WINNT value> -DNAME=<name>

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+
 """python3 read_image.py IMAGE
 
 Prints, as one JSON object, what the executable IMAGE says of itself in its

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+
 """python3 read_package.py PACKAGE
 
 Prints, as one JSON object, what the release package PACKAGE records of

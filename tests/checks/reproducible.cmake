@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DSOURCE=<dir> -DBUILD=<dir> -DWORK=<dir> -DGENERATOR=<generator> -DPROGRAM=<file>
 #       [-DSETTINGS=<variable=value;...>] -P reproducible.cmake
 #

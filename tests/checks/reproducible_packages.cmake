@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DSOURCE=<dir> -DPACKAGES=<dir> -DWORK=<dir> -DGENERATOR=<generator>
 #       [-DSETTINGS=<variable=value;...>] [-DEPOCH=<SOURCE_DATE_EPOCH>]
 #       -P reproducible_packages.cmake

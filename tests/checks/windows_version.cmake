@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # cmake -DWINE=<command> -DVERSION=<winecfg name> -DREPORTED=<version>
 #       -DCONTRAST=<winecfg name> -DCONTRAST_REPORTED=<version> -DWINE_RELEASE=<n>
 #       -DTESTS=<process tests exe> -DPROGRAM=<exe> -DWORK=<dir> -P windows_version.cmake

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // One store from a variable of a subtype into a variable of a subtype whose
 // range includes it, or, with PLAIN_INTEGERS defined, the same store between
 // two plain integers. Compiled to assembly with optimisation, both must give

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // Stores its one argument, checked, into a subtype of 1 .. 10.
 #include <subtypes/subtype.hpp>
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # tests/consumer/consumer_test.sh PACKAGES COMPILER...
 #
 # The subtype as another project takes it (tests/consumer/), from the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // Ordinary code that holds subtypes, one use a case: temporaries in calls,
 // braced lists, pairs, tuples, aggregates, maps, a ternary, a returned pair,
 // a constexpr array, and a number read from outside. Every compiler the

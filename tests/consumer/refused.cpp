@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // Stores that must not compile: a constant outside the range, or a value of
 // a subtype whose range shares no value with the target's.
 #include <subtypes/subtype.hpp>

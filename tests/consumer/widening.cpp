@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // One store into a subtype whose range includes the source's, or, with
 // PLAIN_INTEGERS, the same store between plain integers: both must compile
 // to the same code.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+
 """The shell blocks of a Markdown document, exactly as the document holds them.
 
     blocks.py list FILE       one line a shell block: its line, kind and first line

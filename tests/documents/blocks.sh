@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # Running the documents' shell blocks as they stand, read from the documents
 # at test time (tests/documents/blocks.py says what a shell block is).
 # Sourced after tests/harness.sh, with `sources` set to the sources' folder

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+
 #include "launch.hpp"
 
 #include <gtest/gtest.h>

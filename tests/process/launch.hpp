@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // Starting the program as another program would, with full control over its
 // arguments, environment, standard streams and working folder, and reporting
 // what the run did to each of them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // The platform side of the launcher on POSIX: file descriptors, and fork()
 // with execve().
 #include "launch.hpp"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // The platform side of the launcher on Windows: kernel handles, and
 // CreateProcessW() as a Windows parent uses it.
 #include "launch.hpp"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // The built program, started as another program would start it: whatever its
 // arguments, environment and standard streams, it ends with status 0, reads
 // nothing, writes nothing and leaves its working folder as it found it.

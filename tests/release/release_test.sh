@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
 # tests/release/release_test.sh
 #
 # The release, as its maker and as a user who follows the documents: every

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
 // The control for the oldest-Windows check: a program that imports one
 // function Windows XP's KERNEL32.dll lacks and one its msvcrt.dll lacks. It is
 // built, never run; the check must name exactly these two.
