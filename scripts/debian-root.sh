@@ -84,7 +84,14 @@ trap 'exit 130' INT TERM
 
 echo "== a fresh root of Debian $version ($codename), in $root"
 mmdebstrap --quiet --variant=apt "$codename" "$root" "${sources[@]}"
+# The root reaches the network as this machine does: through its name
+# servers, trusting the certificate authorities that its administrator has
+# added, which the root's ca-certificates takes in once it is installed.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount --rbind /dev "$root/dev"
