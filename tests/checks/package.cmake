@@ -114,14 +114,17 @@ fail_on_problems("the README of ${PACKAGE} names what only the sources hold:")
 if(PACKAGE MATCHES "\\.zip$")
   foreach(file IN LISTS FILES)
     if(file MATCHES "\\.txt$")
+      # The bytes in hexadecimal (CMake drops a CR from a text it expands),
+      # each followed by a space, so that a plain pattern finds a byte: any
+      # outside printable ASCII, tab, CR and LF; then any CR or LF that is
+      # not one of a CR LF pair.
       file(READ "${tree}/${file}" text HEX)
-      # Any byte outside printable ASCII, tab, CR and LF; then any LF without
-      # its CR.
-      if(text MATCHES "^(..)*([89a-f].|0[0-8bcef]|1.|7f)")
+      string(REGEX REPLACE "(..)" "\\1 " text "${text}")
+      if(text MATCHES "(^| )([89a-f].|0[0-8bcef]|1.|7f) ")
         problem("${file} is not plain ASCII")
       endif()
-      string(REPLACE "0d0a" "" bare "${text}")
-      if(bare MATCHES "^(..)*0a")
+      string(REPLACE "0d 0a " "" bare "${text}")
+      if(bare MATCHES "(^| )0[ad] ")
         problem("${file} has a line that does not end in CR LF")
       endif()
     endif()
