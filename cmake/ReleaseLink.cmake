@@ -28,6 +28,12 @@
 #   protections of this link (tests/checks/elf_hardening.cmake).
 option(SUBTYPES_STATIC_PIE
   "Link the Linux program as a static position-independent executable" ON)
+# The sanitizers' runtimes are shared libraries, which a static program
+# cannot load.
+if(SUBTYPES_STATIC_PIE AND SUBTYPES_SANITIZERS AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  message(FATAL_ERROR "SUBTYPES_SANITIZERS (${SUBTYPES_SANITIZERS}) needs a dynamic link: configure "
+                      "with -DSUBTYPES_STATIC_PIE=OFF too, as the sanitize preset does")
+endif()
 
 add_library(subtypes_release_link INTERFACE)
 add_library(subtypes::release_link ALIAS subtypes_release_link)

@@ -106,7 +106,7 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     echo "== (uncommitted changes here are not part of this run)"
 else
   mkdir -p "$checkout"
-  tar --exclude=./build --exclude='./.?*' -cf - . | tar -xf - -C "$checkout"
+  scripts/sources.sh | tar -cf - --verbatim-files-from -T - | tar -xf - -C "$checkout"
   echo "== the sources: the files of $PWD"
 fi
 

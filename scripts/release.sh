@@ -8,9 +8,9 @@
 # Makes the whole release from the sources it is run in, into OUTDIR, which
 # must be new or empty, and outside the sources (or under their build/):
 #   subtypes-<version>.tar.gz   the sources, under one folder
-#                               subtypes-<version>/: a git checkout's
-#                               committed tree, or, outside git, the files
-#                               of the folder but for build/;
+#                               subtypes-<version>/: the files that
+#                               scripts/sources.sh lists, from a git
+#                               checkout's commit;
 #   every package               the x86-64 and the 32-bit x86 Linux .deb and
 #                               .tar.gz, the development package's .deb and
 #                               .tar.gz (the same for every processor), and
@@ -189,7 +189,8 @@ make_release() {
     commit=$(git rev-parse HEAD)
     git archive --format=tar HEAD | tar -x -m --no-same-permissions -C "$sources"
   else
-    tar -C "$root" --exclude=./build -cf - . | tar -x -m --no-same-permissions -C "$sources"
+    scripts/sources.sh | tar -cf - --verbatim-files-from -T - |
+      tar -x -m --no-same-permissions -C "$sources"
     commit=$(cat packaging/commit 2>/dev/null || true)
     [[ $commit =~ ^[0-9a-f]{40}$ ]] || commit=""
   fi

@@ -24,7 +24,8 @@ presets=("$@")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-git archive --format=tar --prefix=sources/ HEAD | tar -x -C "$work"
+mkdir "$work/sources"
+scripts/sources.sh | tar -cf - --verbatim-files-from -T - | tar -x -C "$work/sources"
 
 # One build, in the copy reprotest makes: the release files land in out/.
 build='set -e

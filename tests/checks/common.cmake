@@ -30,9 +30,8 @@
 #   <json>, if there is none.
 #
 # copy_sources(<source folder> <destination>)
-#   Copies the source tree into <destination>, but for what is no source:
-#   entries whose names start with a dot (version control) and the folders
-#   that hold build trees.
+#   Copies the files of the sources, as scripts/sources.sh lists them, into
+#   <destination>.
 #
 # compare_builds(<what> <first file> <second file> <report variable>)
 #   Notes a problem unless the file of the second build (which may be
@@ -146,12 +145,12 @@ endfunction()
 
 function(copy_sources source destination)
   file(MAKE_DIRECTORY "${destination}")
-  file(GLOB entries RELATIVE "${source}" "${source}/*")
-  foreach(entry IN LISTS entries)
-    file(GLOB build_trees "${source}/${entry}/CMakeCache.txt" "${source}/${entry}/*/CMakeCache.txt")
-    if(NOT entry MATCHES "^\\." AND NOT build_trees)
-      file(COPY "${source}/${entry}" DESTINATION "${destination}")
-    endif()
+  run_or_fail("list the sources" OUTPUT listing COMMAND bash "${source}/scripts/sources.sh")
+  string(REGEX REPLACE "\n$" "" listing "${listing}")
+  string(REPLACE "\n" ";" listing "${listing}")
+  foreach(path IN LISTS listing)
+    get_filename_component(folder "${destination}/${path}" DIRECTORY)
+    file(COPY "${source}/${path}" DESTINATION "${folder}")
   endforeach()
 endfunction()
 

@@ -13,7 +13,9 @@
 #      locale, a clock 400 days ahead and a time stamp of its own
 #      (SOURCE_DATE_EPOCH): every file is in SHA256SUMS, the build record
 #      holds the maintainer the command names and the time stamp, and the
-#      source archive has one top folder and the modes of a checkout; the
+#      source archive has one top folder, the modes of a checkout and
+#      exactly the files that scripts/sources.sh lists, here and in the
+#      unpacked archive (after step 3); the
 #      bill of materials is valid by CycloneDX's own schema and names every
 #      file of the release and every program in it, with their checksums
 #      (check_bom.py);
@@ -97,6 +99,12 @@ for file in "subtypes-$version.tar.gz" "subtypes-$version.buildinfo" "subtypes-$
 done
 tops=$(tar -tzf "$release/subtypes-$version.tar.gz" | cut -d/ -f1 | sort -u)
 [[ $tops == "subtypes-$version" ]] || fail "the source archive's top folders are: $tops"
+archived=$(tar -tzf "$release/subtypes-$version.tar.gz" |
+  sed -n "s|^subtypes-$version/\(.*[^/]\)\$|\1|p" | LC_ALL=C sort)
+listed=$("$sources/scripts/sources.sh")
+[[ $archived == "$listed" ]] ||
+  fail "the source archive does not hold exactly the files scripts/sources.sh lists here:"$'\n'"$(
+    diff <(echo "$archived") <(echo "$listed"))"
 (cd "$release" && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS is wrong"
 # The source archive's modes are those of a checkout, whatever the umask:
 # folders 0755, files 0644, and the scripts 0755.
@@ -135,6 +143,9 @@ count=$(($(wc -l <"$release/SHA256SUMS") + 1))
 expect_in "$log" "^== check: all $count files are the same\$" "$block_name"
 unpacked=$user/subtypes-$version
 [[ -d $unpacked && ! -e $unpacked/.git ]] || fail "$block_name: no $unpacked without .git"
+# The unpacked archive, its build trees made, lists the same sources.
+[[ $("$unpacked/scripts/sources.sh") == "$archived" ]] ||
+  fail "scripts/sources.sh in the unpacked source archive does not list what the archive holds"
 
 echo "== the .tar.gz, installed into a fresh home, run and uninstalled"
 home=$(fresh_home installer)
