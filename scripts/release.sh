@@ -11,11 +11,13 @@
 #                               subtypes-<version>/: the files that
 #                               scripts/sources.sh lists, from a git
 #                               checkout's commit;
-#   every package               the x86-64 and the 32-bit x86 Linux .deb and
+#   every package               those of each platform that a configure
+#                               preset dist-<platform> builds (now the
+#                               x86-64 and the 32-bit x86 Linux .deb and
 #                               .tar.gz, the development package's .deb and
-#                               .tar.gz (the same for every processor), and
-#                               the 32-bit x86 Windows ZIP, built by GCC from
-#                               exactly those sources, with the tests off;
+#                               .tar.gz, the same for every processor, and
+#                               the 32-bit x86 Windows ZIP), built as that
+#                               preset says from exactly those sources;
 #   subtypes-<version>.buildinfo  the build record (below);
 #   subtypes-<version>.cdx.json   the bill of materials (CycloneDX): every
 #                               file above with its checksum, the program
@@ -60,8 +62,12 @@ fail() {
 }
 
 work=$root/build/distribution
-# The platforms of a release: the presets that build them.
-platforms=(native linux-x86 windows-x86)
+# release_platforms: the platforms of a release, one a line: the configure
+# presets dist-<platform> of CMakePresets.json, each the recipe of one
+# platform's build.
+release_platforms() {
+  cmake --list-presets=configure | sed -n 's/^  "dist-\([^"]*\)".*/\1/p'
+}
 
 # require_tools: fails, naming them, unless every package a release needs is
 # installed.
@@ -195,18 +201,20 @@ make_release() {
     [[ $commit =~ ^[0-9a-f]{40}$ ]] || commit=""
   fi
 
-  # A release builds with nothing of the caller's compiler settings.
-  local -a settings=(-DSUBTYPES_BUILD_TESTS=OFF -DSUBTYPES_BUILD_BENCH=OFF)
+  # How each platform is built is its preset's; the release gives it only
+  # the maintainer and the time stamp.
+  local -a settings=() environment=()
   [[ -z $maintainer ]] || settings+=("-DSUBTYPES_PACKAGE_CONTACT=$maintainer")
-  local -a environment=(-u CC -u CFLAGS -u CPPFLAGS -u CXXFLAGS -u LDFLAGS CXX=g++)
   if [[ -n $epoch ]]; then
     environment+=("SOURCE_DATE_EPOCH=$epoch")
   fi
-  local platform
+  local platform platforms
+  mapfile -t platforms < <(cd "$sources" && release_platforms)
+  ((${#platforms[@]})) || fail "CMakePresets.json names no dist-* preset"
   for platform in "${platforms[@]}"; do
     echo "== release: $platform"
     (cd "$sources" && env "${environment[@]}" \
-      cmake --preset "$platform" -B "$work/$platform" "${settings[@]}" >/dev/null) ||
+      cmake --preset "dist-$platform" -B "$work/$platform" "${settings[@]}" >/dev/null) ||
       fail "cannot configure the $platform build"
     env "${environment[@]}" cmake --build "$work/$platform" >/dev/null ||
       fail "cannot build the $platform build"
@@ -226,7 +234,7 @@ make_release() {
   done
 
   # What the builds resolved: the same for every platform.
-  local facts=$work/native/packaging/release version
+  local facts=$work/${platforms[0]}/packaging/release version
   version=$(sed -n 's/^version=//p' "$facts")
   epoch=$(sed -n 's/^epoch=//p' "$facts")
   maintainer=$(sed -n 's/^maintainer=//p' "$facts")
