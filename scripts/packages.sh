@@ -14,8 +14,9 @@ release_packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   # the packages, made reproducible, and the source archive
   dpkg tar gzip strip-nondeterminism coreutils
-  # the notices, read from the link and from Debian's licence texts
-  python3 base-files
+  # the notices, read from the link and from Debian's licence texts; the
+  # build record, which apt's own resolver lists
+  python3 base-files python3-apt
 )
 
 # What the tests need beside that (scripts/test.sh), but for the supported

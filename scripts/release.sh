@@ -117,61 +117,11 @@ machine_field() {
 
 # installed_build_depends: every installed package that a release needs and
 # every one they depend on, one "name (= version)" a line, sorted; names of
-# another architecture than the machine's carry it (name:i386).
+# another architecture than the machine's carry it (name:i386). apt itself
+# resolves each relation (scripts/installed_depends.py), through Debian's
+# own Python, which has python3-apt.
 installed_build_depends() {
-  dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Architecture}\t${Version}\t${Multi-Arch}\t${Provides}\t${Pre-Depends}, ${Depends}\n' |
-    awk -F'\t' -v native="$(dpkg --print-architecture)" -v wanted="${release_packages[*]}" '
-      $1 ~ /^ii/ {
-        key = $2 ":" $3
-        version[key] = $4; multiarch[key] = $5; depends[key] = $7
-        arches[$2] = arches[$2] " " $3
-        n = split($6, provides, /, */)
-        for (i = 1; i <= n; i++) {
-          split(provides[i], name, / /)
-          if (name[1] != "") providers[name[1]] = providers[name[1]] " " key
-        }
-      }
-      # The installed package that a relation from a package of architecture
-      # from names, or "" when none is installed.
-      function resolve(relation, from,    name, qualifier, parts, list, n, i, key) {
-        gsub(/\(.*\)|\[.*\]|<.*>/, "", relation)
-        gsub(/ /, "", relation)
-        if (relation == "") return ""
-        split(relation, parts, ":")
-        name = parts[1]; qualifier = parts[2]
-        if (qualifier != "" && qualifier != "any" && ((name ":" qualifier) in version))
-          return name ":" qualifier
-        if ((name ":" from) in version) return name ":" from
-        if ((name ":all") in version) return name ":all"
-        n = split(arches[name], list, " ")
-        for (i = 1; i <= n; i++) {
-          key = name ":" list[i]
-          if (qualifier == "any" || multiarch[key] == "foreign") return key
-        }
-        n = split(providers[name], list, " ")
-        for (i = 1; i <= n; i++) return list[i]
-        return ""
-      }
-      END {
-        count = split(wanted, queue, " ")
-        for (i = 1; i <= count; i++) queue[i] = resolve(queue[i], native)
-        for (head = 1; head <= count; head++) {
-          key = queue[head]
-          if (key == "" || (key in seen)) continue
-          seen[key] = 1
-          split(key, parts, ":")
-          shown = (parts[2] == native || parts[2] == "all") ? parts[1] : key
-          print shown " (= " version[key] ")"
-          n = split(depends[key], relations, /, */)
-          for (i = 1; i <= n; i++) {
-            m = split(relations[i], alternatives, /\|/)
-            for (j = 1; j <= m; j++) {
-              found = resolve(alternatives[j], (parts[2] == "all") ? native : parts[2])
-              if (found != "") queue[++count] = found
-            }
-          }
-        }
-      }' | LC_ALL=C sort -u
+  /usr/bin/python3 "$root/scripts/installed_depends.py" "${release_packages[@]}"
 }
 
 # record_field RECORD NAME: the value of the record's field NAME.
