@@ -6,12 +6,6 @@
 # for it: its header names that version as the OS and subsystem version it
 # needs, and the Windows headers declare only what that Windows has
 # (_WIN32_WINNT, WINVER). XP is the oldest Windows that MinGW-w64 targets.
-#
-# pe_image_case(<name> <target> [MISSING <function>...])
-#   Registers the test <name>: the Windows program <target> is fit to ship
-#   for the oldest Windows and every later one (tests/checks/pe_image.cmake,
-#   which says what that takes). With MISSING, <target> is a control that
-#   must be refused for exactly those functions.
 set(SUBTYPES_OLDEST_WINDOWS_VERSION 5.1)
 set(SUBTYPES_OLDEST_WINDOWS_NAME "Windows XP")
 # The C runtime that Windows XP ships as its msvcrt.dll is version 7.0.
@@ -33,17 +27,3 @@ if(WIN32)
       "LINKER:--major-subsystem-version,${major},--minor-subsystem-version,${minor}")
   endif()
 endif()
-
-function(pe_image_case name target)
-  cmake_parse_arguments(PARSE_ARGV 2 case "" "" "MISSING")
-  find_library(SUBTYPES_OLDEST_CRT NAMES ${SUBTYPES_OLDEST_WINDOWS_CRT} REQUIRED)
-  subtypes_read_image_command(read_image)
-  add_test(NAME ${name}
-    COMMAND "${CMAKE_COMMAND}" "-DREAD_IMAGE=${read_image}" "-DNM=${CMAKE_NM}"
-      "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DCOMPILER_ID=${CMAKE_CXX_COMPILER_ID}"
-      "-DFLAGS=${CMAKE_CXX_FLAGS}" "-DCRT=${SUBTYPES_OLDEST_CRT}"
-      "-DVERSION=${SUBTYPES_OLDEST_WINDOWS_VERSION}" "-DWINNT=${SUBTYPES_OLDEST_WINDOWS_WINNT}"
-      "-DNAME=${SUBTYPES_OLDEST_WINDOWS_NAME}" "-DIMAGE=$<TARGET_FILE:${target}>"
-      "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/pe_image/${target}" "-DMISSING=${case_MISSING}"
-      -P "${PROJECT_SOURCE_DIR}/tests/checks/pe_image.cmake")
-endfunction()

@@ -46,27 +46,11 @@
 #      not depend on the machine (cmake/Reproducible.cmake says why);
 #   2. cmake/cpack/checksums.cmake writes SHA256SUMS beside them, one line
 #      per package, over the packages as the first step left them.
-#
-# package_case(<zip|tgz|deb> [DEVELOPMENT] [ROOT] [WINE] [LINTIAN [KNOWN <tag>...]])
-#   Registers the test package.<kind> (with DEVELOPMENT, of the development
-#   package: package.<kind>.development), labelled `package`: the package
-#   holds exactly the files its subtypes_package_file() lines name (in the
-#   .zip and the .tar.gz, under their one folder; in the .deb, under usr/),
-#   every folder in it is 0755 and every file 0644 or 0755, its README names
-#   nothing that only the sources hold, and its program, if it has one, is
-#   stripped and runs from it as a user would run it
-#   (tests/checks/package.cmake): with ROOT as the root of the unpacked
-#   tree, with WINE in a Wine prefix of its own. With LINTIAN, lintian must
-#   find no error and no warning but the KNOWN ones.
-# checksums_case(<name>)
-#   Registers the test <name>, labelled `package`: SHA256SUMS lists every
-#   package exactly once, with its right checksum (tests/checks/checksums.cmake).
 set(SUBTYPES_PACKAGE_CONTACT "the subtypes authors <authors@subtypes.invalid>" CACHE STRING
   "Who the packages name as their maintainer, as 'Name <address>'")
 
 set(packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(staged "${PROJECT_BINARY_DIR}/packaging")
-
 
 # Writes <content> to <file>, leaving the file as it is when it already
 # holds it, so that what is made from it is not made again.
@@ -76,22 +60,20 @@ function(subtypes_stage_text file content)
   file(REMOVE "${file}.new")
 endfunction()
 
-# What the program's packages say of it.
-set(CPACK_PACKAGE_DESCRIPTION
-  "A console program that exercises assignment between two range-bounded
-subtypes of the 32-bit signed integer, one admitting 1 to 10 and one
-admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
-nothing, writes nothing and always exits with status 0.")
+# --- The texts, staged in the build tree as the packages carry them ---------
 
-# The texts, staged in the build tree as the packages carry them.
+# The README, but for its part for the sources.
 file(READ "${PROJECT_SOURCE_DIR}/README.md" readme)
-string(FIND "${readme}" "<!-- sources -->\n" begin)
-string(FIND "${readme}" "<!-- /sources -->\n" end)
+set(opening "<!-- sources -->\n")
+set(closing "<!-- /sources -->\n")
+string(FIND "${readme}" "${opening}" begin)
+string(FIND "${readme}" "${closing}" end)
 if(begin LESS 0 OR end LESS begin)
   message(FATAL_ERROR "README.md has no part marked <!-- sources --> ... <!-- /sources -->")
 endif()
 string(SUBSTRING "${readme}" 0 ${begin} before)
-math(EXPR after "${end} + 18")
+string(LENGTH "${closing}" length)
+math(EXPR after "${end} + ${length}")
 string(SUBSTRING "${readme}" ${after} -1 rest)
 string(REGEX REPLACE "^\n+" "" rest "${rest}")
 subtypes_stage_text("${staged}/README.md" "${before}${rest}")
@@ -100,24 +82,14 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
 
 if(WIN32)
-  # On Windows the program stands at the top of what is installed, beside its
-  # texts, as a user who unpacks it expects.
-  subtypes_package_file(program subtypes.exe PROGRAM)
-  foreach(text IN ITEMS "README.txt;${staged}/README.md" "LICENSE.txt;${PROJECT_SOURCE_DIR}/LICENSE"
-                        "CHANGES.txt;${staged}/changelog")
-    list(GET text 0 name)
-    list(GET text 1 source)
+  # Under the names a Windows user opens, with Windows line ends.
+  set(windows_texts README.txt LICENSE.txt CHANGES.txt)
+  set(windows_sources "${staged}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" "${staged}/changelog")
+  foreach(name source IN ZIP_LISTS windows_texts windows_sources)
     file(READ "${source}" content)
     string(REPLACE "\n" "\r\n" content "${content}")
     subtypes_stage_text("${staged}/windows/${name}" "${content}")
-    subtypes_package_file(program "${name}" "${staged}/windows/${name}")
   endforeach()
-  subtypes_package_file(program NOTICES.txt "${SUBTYPES_NOTICES}")
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME win32)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(CPACK_SYSTEM_NAME win64)
-  endif()
 else()
   # Compressed as Debian does it: best compression, no name or time inside.
   configure_file("${packaging}/subtypes.1.in" "${staged}/subtypes.1" @ONLY)
@@ -131,7 +103,19 @@ else()
     list(APPEND compressed "${staged}/${text}.gz")
   endforeach()
   add_custom_target(documents ALL DEPENDS ${compressed})
+endif()
 
+# --- What each package holds -------------------------------------------------
+
+if(WIN32)
+  # The program stands at the top of what is installed, beside its texts, as
+  # a user who unpacks it expects.
+  subtypes_package_file(program subtypes.exe PROGRAM)
+  foreach(name IN LISTS windows_texts)
+    subtypes_package_file(program "${name}" "${staged}/windows/${name}")
+  endforeach()
+  subtypes_package_file(program NOTICES.txt "${SUBTYPES_NOTICES}")
+else()
   set(docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
   subtypes_package_file(program "${CMAKE_INSTALL_BINDIR}/subtypes" PROGRAM)
   subtypes_package_file(program "${CMAKE_INSTALL_MANDIR}/man1/subtypes.1.gz" "${staged}/subtypes.1.gz")
@@ -140,21 +124,49 @@ else()
   subtypes_package_file(program "${docdir}/README.md.gz" "${staged}/README.md.gz")
   # The development package's own texts, beside what include/CMakeLists.txt
   # gives it.
-  set(devdocdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/libsubtypes-dev")
+  set(devdocdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/lib${PROJECT_NAME}-dev")
   subtypes_package_file(development "${devdocdir}/copyright" "${SUBTYPES_DEV_NOTICES}")
   subtypes_package_file(development "${devdocdir}/changelog.gz" "${staged}/changelog.gz")
+endif()
 
+# --- What the scripts read of this build -------------------------------------
+
+# packaging/files: every file the install puts under the prefix, both
+# packages' together, for the test script's install check.
+subtypes_package_files(program_files program)
+subtypes_package_files(development_files development)
+set(files ${program_files} ${development_files})
+list(SORT files)
+list(JOIN files "\n" files)
+subtypes_stage_text("${staged}/files" "${files}\n")
+# packaging/release: the version, the time stamp of every file and the
+# maintainer, as this build resolved them, for the release script.
+subtypes_stage_text("${staged}/release"
+  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}\n")
+
+# --- CPack -------------------------------------------------------------------
+
+set(CPACK_PACKAGE_VENDOR "the subtypes authors")
+set(CPACK_PACKAGE_CONTACT "${SUBTYPES_PACKAGE_CONTACT}")
+# What the program's packages say of it.
+set(CPACK_PACKAGE_DESCRIPTION
+  "A console program that exercises assignment between two range-bounded
+subtypes of the 32-bit signed integer, one admitting 1 to 10 and one
+admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
+nothing, writes nothing and always exits with status 0.")
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win32)
+else()
   # Debian's name for the processor the program is built for, which need not
-  # be the one that builds it.
+  # be the one that builds it: one of the two the project builds for.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
-  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
   else()
-    execute_process(COMMAND dpkg --print-architecture
-      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
+    message(FATAL_ERROR "no Debian package for a ${CMAKE_SYSTEM_PROCESSOR} Linux program: "
+                        "the project builds for x86-64 and 32-bit x86")
   endif()
   # Two packages of each kind: the program with its texts, and the
   # development package, the same for every processor.
@@ -190,20 +202,6 @@ process when it lies outside. With its CMake package (subtypes::subtype)
 and its pkg-config file (subtypes).")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()
-# Every file the install puts under the prefix, both packages' together.
-subtypes_package_files(program_files program)
-subtypes_package_files(development_files development)
-set(files ${program_files} ${development_files})
-list(SORT files)
-list(JOIN files "\n" files)
-subtypes_stage_text("${staged}/files" "${files}\n")
-# What the release script reads of this build: the version, the time stamp
-# of every file and the maintainer, as this build resolved them.
-subtypes_stage_text("${staged}/release"
-  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}\n")
-
-set(CPACK_PACKAGE_VENDOR "the subtypes authors")
-set(CPACK_PACKAGE_CONTACT "${SUBTYPES_PACKAGE_CONTACT}")
 # The packages, each of one group of install components: the program with
 # its texts, and, but on Windows, the development package.
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
@@ -221,90 +219,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# Read by CPack for every generator, and by the steps after it: the time of
-# every entry it writes, the time zone of the local times a ZIP records, and
-# the summary of each .deb.
-set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake")
-file(WRITE "${CPACK_PROJECT_CONFIG_FILE}"
-  "set(ENV{SOURCE_DATE_EPOCH} \"${SUBTYPES_EPOCH}\")\n"
-  "set(ENV{TZ} UTC0)\n"
-  "# Each .deb's description gives its own summary, on its first line: CPack\n"
-  "# puts the project's in front of it unless the summary is its default.\n"
-  "if(CPACK_GENERATOR STREQUAL \"DEB\")\n"
-  "  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY \"\${CPACK_DEFAULT_PACKAGE_DESCRIPTION_SUMMARY}\")\n"
-  "endif()\n"
-  "# Each archive holds one folder, as an archive of one component would not.\n"
-  "if(CPACK_GENERATOR MATCHES \"^(TGZ|ZIP)$\")\n"
-  "  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)\n"
-  "endif()\n")
+# Read by CPack for every generator (cmake/cpack/project_config.cmake): the
+# time of every entry, from this build's time stamp, the time zone of the
+# local times a ZIP records, the summary of each .deb, and the one folder
+# of each archive.
+set(CPACK_SUBTYPES_EPOCH "${SUBTYPES_EPOCH}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack/project_config.cmake")
 set(CPACK_POST_BUILD_SCRIPTS
   "${PROJECT_SOURCE_DIR}/cmake/cpack/reproducible_archives.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/cpack/checksums.cmake")
 include(CPack)
-
-function(package_case kind)
-  cmake_parse_arguments(PARSE_ARGV 1 case "DEVELOPMENT;ROOT;WINE;LINTIAN" "" "KNOWN")
-  set(name package.${kind})
-  set(which program)
-  if(case_DEVELOPMENT)
-    set(name package.${kind}.development)
-    set(which development)
-  endif()
-  set(work "${CMAKE_CURRENT_BINARY_DIR}/package/${kind}-${which}")
-  subtypes_package_files(files ${which})
-  set(program "${files_PROGRAM}")
-  string(TOUPPER "${which}" group)
-  if(kind STREQUAL "deb")
-    set(package "${CPACK_DEBIAN_${group}_FILE_NAME}")
-    set(top)
-    set(prefix usr/)
-  else()
-    # The package's name, and that of the one folder it holds.
-    set(top "${CPACK_ARCHIVE_${group}_FILE_NAME}")
-    set(package "${top}.${kind}")
-    if(kind STREQUAL "tgz")
-      set(package "${top}.tar.gz")
-    endif()
-    set(prefix "${top}/")
-  endif()
-  list(TRANSFORM files PREPEND "${prefix}")
-  if(program)
-    set(program "${prefix}${program}")
-  endif()
-  set(wine)
-  if(case_WINE)
-    subtypes_wine_command(wine "${work}/wine" win32)
-  endif()
-  set(lintian)
-  if(case_LINTIAN)
-    find_program(LINTIAN lintian REQUIRED)
-    set(lintian "${LINTIAN}")
-  endif()
-  # The notices the package carries, and what the build found in the
-  # program that they must name.
-  set(notices "${prefix}share/doc/${CPACK_DEBIAN_${group}_PACKAGE_NAME}/copyright")
-  set(components)
-  if(WIN32)
-    set(notices "${prefix}NOTICES.txt")
-  endif()
-  if(program)
-    set(components "${SUBTYPES_COMPONENTS}")
-  endif()
-  subtypes_read_image_command(read_image)
-  subtypes_read_package_command(read_package)
-  add_test(NAME ${name}
-    COMMAND "${CMAKE_COMMAND}" "-DPACKAGE=${CPACK_PACKAGE_DIRECTORY}/${package}"
-      "-DWORK=${work}" "-DFILES=${files}" "-DPROGRAM=${program}" "-DREAD_IMAGE=${read_image}"
-      "-DREAD_PACKAGE=${read_package}" "-DTOP=${top}" "-DSOURCE=${PROJECT_SOURCE_DIR}"
-      "-DNOTICES=${notices}" "-DCOMPONENTS=${components}"
-      "-DROOT=${case_ROOT}" "-DWINE=${wine}" "-DLINTIAN=${lintian}" "-DLINTIAN_KNOWN=${case_KNOWN}"
-      -P "${PROJECT_SOURCE_DIR}/tests/checks/package.cmake")
-  set_tests_properties(${name} PROPERTIES LABELS package)
-endfunction()
-
-function(checksums_case name)
-  add_test(NAME ${name}
-    COMMAND "${CMAKE_COMMAND}" "-DPACKAGES=${CPACK_PACKAGE_DIRECTORY}"
-      -P "${PROJECT_SOURCE_DIR}/tests/checks/checksums.cmake")
-  set_tests_properties(${name} PROPERTIES LABELS package)
-endfunction()

@@ -22,10 +22,6 @@
 # those of Windows itself and starts on a machine, or in a Wine prefix, with
 # nothing installed. The linker's defaults keep address-space randomisation
 # and data-execution prevention (DYNAMIC_BASE, NX_COMPAT).
-#
-# elf_hardening_case(<name> <target>)
-#   Registers the test <name>: the Linux program <target> keeps the
-#   protections of this link (tests/checks/elf_hardening.cmake).
 option(SUBTYPES_STATIC_PIE
   "Link the Linux program as a static position-independent executable" ON)
 # The sanitizers' runtimes are shared libraries, which a static program
@@ -52,11 +48,3 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     add_link_options(-static)
   endif()
 endif()
-
-function(elf_hardening_case name target)
-  subtypes_read_image_command(read_image)
-  add_test(NAME ${name}
-    COMMAND "${CMAKE_COMMAND}" "-DREAD_IMAGE=${read_image}" "-DIMAGE=$<TARGET_FILE:${target}>"
-      "-DSTATIC=${SUBTYPES_STATIC_PIE}"
-      -P "${PROJECT_SOURCE_DIR}/tests/checks/elf_hardening.cmake")
-endfunction()

@@ -21,21 +21,11 @@
 #         of the .deb's members: CPack reads it from its environment, which
 #         its project configuration file sets for every generator, with the
 #         time zone UTC, since a ZIP records local times
-#         (cmake/Packaging.cmake).
+#         (cmake/cpack/project_config.cmake).
 #   - What CPack leaves to the machine that packages (the order of the
 #     entries, the modes that follow from the umask) is settled by making
 #     each package again with the tool made for its format
 #     (cmake/cpack/reproducible_archives.cmake, which says how).
-#
-# reproducible_case(<name> <target>)
-#   Registers the test <name>: a second build of <target> from a copy of the
-#   sources in another folder gives the same bytes, as built and as
-#   installed (tests/checks/reproducible.cmake).
-# reproducible_packages_case(<name>)
-#   Registers the test <name>, labelled `package`: a second build from a
-#   copy of the sources, made and packaged under another clock, umask,
-#   locale, time zone and directory order, gives the same packages and the
-#   same checksum list (tests/checks/reproducible_packages.cmake).
 set(SUBTYPES_SOURCE_DATE_EPOCH "" CACHE STRING
   "Seconds since 1970 for every time stamp the build writes (empty: the environment's SOURCE_DATE_EPOCH, else the changelog's latest date)")
 
@@ -119,38 +109,3 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 endif()
 
 install(CODE "set(ENV{SOURCE_DATE_EPOCH} \"${SUBTYPES_EPOCH}\")" ALL_COMPONENTS)
-
-# The settings a second build is configured with to be this one again.
-function(subtypes_second_build_settings variable)
-  set(settings "CMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}" "CMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
-    "SUBTYPES_STATIC_PIE=${SUBTYPES_STATIC_PIE}" ${ARGN})
-  if(CMAKE_TOOLCHAIN_FILE)
-    list(APPEND settings "CMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
-  endif()
-  set(${variable} "${settings}" PARENT_SCOPE)
-endfunction()
-
-function(reproducible_case name target)
-  subtypes_second_build_settings(settings "SUBTYPES_SOURCE_DATE_EPOCH=${SUBTYPES_EPOCH}")
-  add_test(NAME ${name}
-    COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}"
-      "-DBUILD=${PROJECT_BINARY_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/reproducible"
-      "-DGENERATOR=${CMAKE_GENERATOR}"
-      "-DPROGRAM=$<TARGET_FILE:${target}>" "-DSETTINGS=${settings}"
-      -P "${PROJECT_SOURCE_DIR}/tests/checks/reproducible.cmake")
-endfunction()
-
-function(reproducible_packages_case name)
-  # The time stamp as the user set it, not as resolved: the second build must
-  # resolve it, from the environment or the changelog, as this one did.
-  subtypes_second_build_settings(settings
-    "SUBTYPES_SOURCE_DATE_EPOCH=${SUBTYPES_SOURCE_DATE_EPOCH}"
-    "SUBTYPES_PACKAGE_CONTACT=${SUBTYPES_PACKAGE_CONTACT}")
-  # The second build sees SOURCE_DATE_EPOCH as this one did when configured.
-  add_test(NAME ${name}
-    COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${PROJECT_SOURCE_DIR}"
-      "-DPACKAGES=${CPACK_PACKAGE_DIRECTORY}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/reproducible-packages"
-      "-DGENERATOR=${CMAKE_GENERATOR}" "-DSETTINGS=${settings}" "-DEPOCH=$ENV{SOURCE_DATE_EPOCH}"
-      -P "${PROJECT_SOURCE_DIR}/tests/checks/reproducible_packages.cmake")
-  set_tests_properties(${name} PROPERTIES LABELS package)
-endfunction()

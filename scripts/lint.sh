@@ -52,6 +52,11 @@ tidy() {
 tidy "$native" "${native_units[@]}"
 tidy "$windows" "${windows_units[@]}"
 
+# cache_value BUILD NAME: the value of a build's cache variable.
+cache_value() {
+  sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+
 echo "== $(cppcheck --version)"
 # Every finding of severity error, warning, style, performance or
 # portability fails; cppcheck's information messages (about its own limits)
@@ -64,7 +69,7 @@ for build in "$native" "$windows"; do
   [[ $build == "$windows" ]] && library=windows
   cppcheck --project="$build/compile_commands.json" --library="$library" --library=googletest \
     --std=c++20 --enable=warning,style,performance,portability --inline-suppr --quiet \
-    -j "$jobs" -i/usr/src/googletest -i"$build" --suppress=missingIncludeSystem \
+    -j "$jobs" -i"$(cache_value "$build" GOOGLETEST_SOURCE_DIR)" -i"$build" --suppress=missingIncludeSystem \
     --template='{severity}: {file}:{line}: {message} [{id}]' 2>>"$findings"
 done
 if [[ -s $findings ]]; then

@@ -3,7 +3,7 @@
 #
 # Run by CPack after it has made its packages, the first of its two steps
 # (cmake/Packaging.cmake), with SOURCE_DATE_EPOCH and TZ=UTC0 set by its
-# project configuration file.
+# project configuration file (cmake/cpack/project_config.cmake).
 #
 # CPack writes every entry with the right time and owner, but it leaves
 # four things to the machine that packages: the order of the entries in a
