@@ -65,7 +65,7 @@ consume() {
   local variant
   for variant in subtype plain; do
     objcopy -O binary --only-section=.text \
-      "$tree/CMakeFiles/widening_$variant.dir/widening.cpp.o" "$tree/widening_$variant.text"
+      "$(cat "$tree/widening_$variant.object")" "$tree/widening_$variant.text"
   done
   [[ -s $tree/widening_plain.text ]] || fail "$name: the plain store compiled to no code"
   cmp -s "$tree/widening_subtype.text" "$tree/widening_plain.text" ||
