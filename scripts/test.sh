@@ -73,6 +73,9 @@ fi
 
 scripts/install-dependencies.sh
 
+# As many tests at a time as the machine has processors, unless told.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
 for workflow in native linux-x86 windows-x86 windows-x86-clang sanitize; do
   echo "== $workflow"
   SECONDS=0
