@@ -129,21 +129,6 @@ else()
   subtypes_package_file(development "${devdocdir}/changelog.gz" "${staged}/changelog.gz")
 endif()
 
-# --- What the scripts read of this build -------------------------------------
-
-# packaging/files: every file the install puts under the prefix, both
-# packages' together, for the test script's install check.
-subtypes_package_files(program_files program)
-subtypes_package_files(development_files development)
-set(files ${program_files} ${development_files})
-list(SORT files)
-list(JOIN files "\n" files)
-subtypes_stage_text("${staged}/files" "${files}\n")
-# packaging/release: the version, the time stamp of every file and the
-# maintainer, as this build resolved them, for the release script.
-subtypes_stage_text("${staged}/release"
-  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}\n")
-
 # --- CPack -------------------------------------------------------------------
 
 set(CPACK_PACKAGE_VENDOR "the subtypes authors")
@@ -228,4 +213,32 @@ set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/cpack/project_config.
 set(CPACK_POST_BUILD_SCRIPTS
   "${PROJECT_SOURCE_DIR}/cmake/cpack/reproducible_archives.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/cpack/checksums.cmake")
+
+# --- What the scripts read of this build -------------------------------------
+
+# packaging/files: every file the install puts under the prefix, both
+# packages' together, for the test script's install check.
+subtypes_package_files(program_files program)
+subtypes_package_files(development_files development)
+set(files ${program_files} ${development_files})
+list(SORT files)
+list(JOIN files "\n" files)
+subtypes_stage_text("${staged}/files" "${files}\n")
+# packaging/release: the version, the time stamp of every file and the
+# maintainer, as this build resolved them, for the release script.
+subtypes_stage_text("${staged}/release"
+  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}\n")
+# packaging/packages: the file name of each package this build makes, a
+# line "<package> <kind> <file>" each (program or development; zip, tgz or
+# deb), for the release test and the consumer test.
+if(WIN32)
+  set(packages "program zip ${CPACK_ARCHIVE_PROGRAM_FILE_NAME}.zip\n")
+else()
+  set(packages "program tgz ${CPACK_ARCHIVE_PROGRAM_FILE_NAME}.tar.gz
+program deb ${CPACK_DEBIAN_PROGRAM_FILE_NAME}
+development tgz ${CPACK_ARCHIVE_DEVELOPMENT_FILE_NAME}.tar.gz
+development deb ${CPACK_DEBIAN_DEVELOPMENT_FILE_NAME}\n")
+endif()
+subtypes_stage_text("${staged}/packages" "${packages}")
+
 include(CPack)

@@ -32,13 +32,15 @@ trap 'rm -rf "$work"' EXIT
 
 source "$sources/tests/harness.sh"
 
-archives=("$packages"/subtypes-dev-*.tar.gz)
-debs=("$packages"/libsubtypes-dev_*_all.deb)
-[[ -f ${archives[0]} && -f ${debs[0]} ]] ||
+# The development packages, by the names their build gives them.
+named=$(dirname "$packages")/packaging/packages
+archive=$packages/$(awk '$1 == "development" && $2 == "tgz" { print $3 }' "$named" 2>/dev/null)
+deb=$packages/$(awk '$1 == "development" && $2 == "deb" { print $3 }' "$named" 2>/dev/null)
+[[ -f $archive && -f $deb ]] ||
   { echo "no development packages in $packages: make them first (cpack)" >&2; exit 1; }
 mkdir -p "$work/prefix" "$work/deb"
-tar -xzf "${archives[0]}" -C "$work/prefix" --strip-components=1
-dpkg-deb -x "${debs[0]}" "$work/deb"
+tar -xzf "$archive" -C "$work/prefix" --strip-components=1
+dpkg-deb -x "$deb" "$work/deb"
 
 # configure NAME COMPILER SETTING...: configures the consumer in
 # $work/NAME; its log is $work/NAME.log.

@@ -91,10 +91,13 @@ expect_in "$(cat "$release"/*.buildinfo)" "^ libc6-dev \(= .+\),?\$" "the build 
 listed=$(awk '{ print $2 }' "$release/SHA256SUMS")
 held=$(cd "$release" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
 [[ $listed == "$held" ]] || fail "SHA256SUMS lists"$'\n'"$listed"$'\n'"not"$'\n'"$held"
+# Every package that each platform's build says it makes, and the
+# release's own files.
+mapfile -t packages < <(awk '{ print $3 }' "$sources"/build/distribution/*/packaging/packages |
+  LC_ALL=C sort -u)
+((${#packages[@]})) || fail "the release's builds name no package"
 for file in "subtypes-$version.tar.gz" "subtypes-$version.buildinfo" "subtypes-$version.cdx.json" \
-  "subtypes-$version-win32.zip" \
-  "subtypes_${version}_amd64.deb" "subtypes_${version}_i386.deb" \
-  "libsubtypes-dev_${version}_all.deb" "subtypes-dev-$version.tar.gz"; do
+  "${packages[@]}"; do
   [[ -f $release/$file ]] || fail "the release has no $file"
 done
 tops=$(tar -tzf "$release/subtypes-$version.tar.gz" | cut -d/ -f1 | sort -u)
