@@ -190,9 +190,8 @@ make_release() {
   maintainer=$(sed -n 's/^maintainer=//p' "$facts")
 
   echo "== release: the source archive"
-  tar -C "$work/sources" --sort=name --format=gnu --owner=0 --group=0 --numeric-owner \
-    --mtime="@$epoch" --mode=u+w,go-w,a+rX --transform="s,^tree,subtypes-$version," \
-    -cf - tree | gzip -9 --no-name >"$out/subtypes-$version.tar.gz"
+  "$sources/scripts/tar_reproducibly.sh" "$work/sources" tree "$epoch" \
+    "$out/subtypes-$version.tar.gz" "subtypes-$version"
 
   build_record "$epoch" "$maintainer" "$version" "$commit" >"$out/subtypes-$version.buildinfo"
   echo "== release: the bill of materials"

@@ -17,9 +17,10 @@
 # tool made for its format:
 #   .deb     dpkg-deb, Debian's own packer: entries sorted, every member of
 #            the same mode and owned by root, times from SOURCE_DATE_EPOCH;
-#   .tar.gz  GNU tar, its one folder named as the file, entries sorted by
-#            name, owned by root (0/0), every time SOURCE_DATE_EPOCH, then
-#            gzip with no name or time inside;
+#   .tar.gz  its one folder named as the file, then the recipe of every
+#            .tar.gz of a release, scripts/tar_reproducibly.sh (GNU tar,
+#            entries sorted, owned by root, every time SOURCE_DATE_EPOCH,
+#            then gzip with no name or time inside);
 #   .zip     strip-nondeterminism, the reproducible-builds tool: entries
 #            sorted, every time SOURCE_DATE_EPOCH.
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
@@ -77,10 +78,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     # project's; each takes its own file's name instead.
     string(REGEX REPLACE "\\.tar\\.gz$" "" top "${file}")
     remake("${package}" [[mkdir "$2/tree" && tar -xzf "$1" -C "$2/tree" &&
-      set -- "$1" "$2" "$2"/tree/* && [ $# -eq 3 ] &&]] "( [ \"\$3\" = \"\$2/tree/${top}\" ] || mv \"\$3\" \"\$2/tree/${top}\" )" [[&&
-      chmod -R u=rwX,go=rX "$2/tree" && tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner]]
-      "--mtime=@${epoch}" [[-C "$2/tree" -cf "$2/package.tar" $(ls "$2/tree") &&
-      gzip -9 --no-name < "$2/package.tar" > "$1"]])
+      set -- "$1" "$2" "$2"/tree/* && [ $# -eq 3 ] &&]] "( [ \"\$3\" = \"\$2/tree/${top}\" ] || mv \"\$3\" \"\$2/tree/${top}\" )" [[&&]]
+      "\"${CMAKE_CURRENT_LIST_DIR}/../../scripts/tar_reproducibly.sh\" \"\$2/tree\" \"${top}\" ${epoch} \"\$1\"")
   elseif(package MATCHES "\\.zip$")
     remake("${package}" strip-nondeterminism --type zip --timestamp "${epoch}" [["$1"]])
   else()
