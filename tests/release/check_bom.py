@@ -79,7 +79,7 @@ def programs_in(package):
         tree = subprocess.run(["dpkg-deb", "--fsys-tarfile", package], capture_output=True,
                               check=True).stdout
         archive = tarfile.open(fileobj=io.BytesIO(tree))
-    elif package.endswith(".tar.gz") and "-linux-" in package:
+    elif package.endswith(".tar.gz"):
         archive = tarfile.open(package)
     else:
         return found
