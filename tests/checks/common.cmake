@@ -38,6 +38,9 @@
 #   missing) has the same bytes as the first's, and appends the first's
 #   checksum and <what> to the text in <report variable>.
 #
+# regex_escape(<variable> <text>)
+#   Puts in <variable> a regular expression that matches <text> exactly.
+#
 # problem(<text>)
 #   Notes one thing wrong, and goes on checking.
 # fail_on_problems(<heading> [<details>])
@@ -164,6 +167,11 @@ function(compare_builds what first second report)
     problem("${what} differs:\n    ${first_sum}  ${first}\n    ${second_sum}  ${second}")
   endif()
   set(${report} "${${report}}\n  ${first_sum}  ${what}" PARENT_SCOPE)
+endfunction()
+
+function(regex_escape variable text)
+  string(REGEX REPLACE "([][+.*?^$()|\\])" "\\\\\\1" text "${text}")
+  set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
 function(problem text)

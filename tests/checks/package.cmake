@@ -150,7 +150,7 @@ foreach(component IN LISTS components)
   json_value(licence "${component}" license)
   list(APPEND built_using "${source} (= ${version})")
   # Named as "package <source> <version>", which may be wrapped anywhere.
-  string(REGEX REPLACE "([][+.*?^$()|\\])" "\\\\\\1" pattern "package ${source} ${version}")
+  regex_escape(pattern "package ${source} ${version}")
   string(REPLACE " " "[ \r\n]+" pattern "${pattern}")
   if(NOT notices MATCHES "${pattern}")
     problem("${source} ${version}, linked into the program, is not named")
