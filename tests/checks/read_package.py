@@ -10,9 +10,11 @@ files through dpkg-deb, Debian's own tool), so that the checks judge the
 modes the package gives, not those that unpacking it under some umask
 leaves:
   entries: a list of {"path", "type" ("file", "folder", "link" or "other"),
-  "mode" (the permission bits, as a number)}, in the package's own order.
+  "mode" (the permission bits, as a number), and, for a file, "sha256" (its
+  content's)}, in the package's own order.
 """
 
+import hashlib
 import io
 import json
 import subprocess
@@ -21,11 +23,18 @@ import tarfile
 import zipfile
 
 
+def digest(data):
+    return hashlib.sha256(data).hexdigest()
+
+
 def tar_entries(archive):
     for member in archive.getmembers():
         kind = ("file" if member.isfile() else "folder" if member.isdir()
                 else "link" if member.issym() or member.islnk() else "other")
-        yield {"path": member.name, "type": kind, "mode": member.mode & 0o7777}
+        entry = {"path": member.name, "type": kind, "mode": member.mode & 0o7777}
+        if kind == "file":
+            entry["sha256"] = digest(archive.extractfile(member).read())
+        yield entry
 
 
 def read(path):
@@ -40,7 +49,10 @@ def read(path):
             for info in archive.infolist():
                 mode = info.external_attr >> 16
                 kind = "folder" if info.is_dir() else "link" if (mode & 0o170000) == 0o120000 else "file"
-                entries.append({"path": info.filename, "type": kind, "mode": mode & 0o7777})
+                entry = {"path": info.filename, "type": kind, "mode": mode & 0o7777}
+                if kind == "file":
+                    entry["sha256"] = digest(archive.read(info))
+                entries.append(entry)
         return entries
     with tarfile.open(path) as archive:
         return list(tar_entries(archive))

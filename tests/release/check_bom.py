@@ -18,17 +18,16 @@ Prints each fault and exits 1 if there is any.
 
 import glob
 import hashlib
-import io
 import json
 import os
 import re
-import subprocess
 import sys
-import tarfile
 import urllib.parse
-import zipfile
 
 import jsonschema
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "checks"))
+import read_package  # noqa: E402  (tests/checks/read_package.py)
 
 PROGRAM = re.compile(r"(^|/)(bin/subtypes|subtypes\.exe)$")
 
@@ -67,28 +66,13 @@ def validator(schema, store):
 
 
 def programs_in(package):
-    """The SHA-256 of each program a package holds, by its path in it."""
-    found = {}
-    if package.endswith(".zip"):
-        with zipfile.ZipFile(package) as archive:
-            for name in archive.namelist():
-                if PROGRAM.search(name):
-                    found[name] = hashlib.sha256(archive.read(name)).hexdigest()
-        return found
-    if package.endswith(".deb"):
-        tree = subprocess.run(["dpkg-deb", "--fsys-tarfile", package], capture_output=True,
-                              check=True).stdout
-        archive = tarfile.open(fileobj=io.BytesIO(tree))
-    elif package.endswith(".tar.gz"):
-        archive = tarfile.open(package)
-    else:
-        return found
-    with archive:
-        for info in archive:
-            name = info.name.removeprefix("./")
-            if info.isfile() and PROGRAM.search(name):
-                found[name] = hashlib.sha256(archive.extractfile(info).read()).hexdigest()
-    return found
+    """The SHA-256 of each program a package holds, by its path in it, as
+    the package checks read a package (tests/checks/read_package.py)."""
+    if not package.endswith((".deb", ".tar.gz", ".zip")):
+        return {}
+    return {entry["path"].removeprefix("./"): entry["sha256"]
+            for entry in read_package.read(package)
+            if entry["type"] == "file" and PROGRAM.search(entry["path"])}
 
 
 def every_component(components):
