@@ -32,6 +32,7 @@ the table does not name.
 """
 
 import argparse
+import functools
 import json
 import os
 import re
@@ -102,9 +103,11 @@ def owning_packages(paths):
     return owners
 
 
+@functools.cache
 def package_facts(package):
     """The source package, its version and the copyright file of a binary
-    package."""
+    package (asked of dpkg once for each package, however many of its files
+    the link took)."""
     fields = subprocess.run(
         ["dpkg-query", "--show", "--showformat=${source:Package}\t${source:Version}", package],
         capture_output=True, text=True, check=True).stdout.split("\t")
