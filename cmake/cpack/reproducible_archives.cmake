@@ -45,33 +45,35 @@ endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(file "${package}" NAME)
-  # The packages that Packaging.cmake names Multi-Arch: foreign get that
-  # field, which CPack does not write, after their Architecture.
-  set(multiarch true)
+  # The fields of a .deb that CPack does not write, each added after its
+  # Architecture: Multi-Arch: foreign for the packages that Packaging.cmake
+  # names so, and for the program's package the Built-Using field that its
+  # build wrote (empty when nothing of others is linked in).
+  set(fields)
   foreach(name IN LISTS CPACK_SUBTYPES_MULTIARCH_FOREIGN)
     if(file MATCHES "^${name}_")
-      set(multiarch [[sed -i '/^Architecture: /a Multi-Arch: foreign' "$2/deb/DEBIAN/control"]])
+      list(APPEND fields "Multi-Arch: foreign")
     endif()
   endforeach()
-  # The program's package gets the Built-Using field that its build wrote.
-  set(built_using true)
   list(LENGTH CPACK_SUBTYPES_BUILT_USING known)
   if(known EQUAL 2)
     list(GET CPACK_SUBTYPES_BUILT_USING 0 name)
     list(GET CPACK_SUBTYPES_BUILT_USING 1 field)
     if(file MATCHES "^${name}_")
       file(STRINGS "${field}" field)
-      if(field STREQUAL "")
-        # Nothing of others is linked in.
-      elseif(NOT field MATCHES "^[a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\)(, [a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\))*$")
+      if(field MATCHES "^[a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\)(, [a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\))*$")
+        list(APPEND fields "Built-Using: ${field}")
+      elseif(NOT field STREQUAL "")
         message(FATAL_ERROR "no Built-Using field for ${file}: `${field}`")
-      else()
-        set(built_using "sed -i '/^Architecture: /a Built-Using: ${field}' \"\$2/deb/DEBIAN/control\"")
       endif()
     endif()
   endif()
+  set(add_fields true)
+  foreach(field IN LISTS fields)
+    string(APPEND add_fields " && sed -i '/^Architecture: /a ${field}' \"\$2/deb/DEBIAN/control\"")
+  endforeach()
   if(package MATCHES "\\.deb$")
-    remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&]] "${multiarch}" && "${built_using}" [[&&
+    remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&]] "${add_fields}" [[&&
       chmod -R u=rwX,go=rX "$2/deb" && dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
   elseif(package MATCHES "\\.tar\\.gz$")
     # CPack names the one folder of every component's archive after the
