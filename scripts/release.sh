@@ -62,12 +62,6 @@ fail() {
 }
 
 work=$root/build/distribution
-# release_platforms: the platforms of a release, one a line: the configure
-# presets dist-<platform> of CMakePresets.json, each the recipe of one
-# platform's build.
-release_platforms() {
-  cmake --list-presets=configure | sed -n 's/^  "dist-\([^"]*\)".*/\1/p'
-}
 
 # require_tools: fails, naming them, unless every package a release needs is
 # installed.

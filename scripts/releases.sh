@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 #
 # Every release the project's scripts name, and nowhere else: sourced by
-# test.sh, install-dependencies.sh and lint.sh.
+# test.sh, install-dependencies.sh, lint.sh, release.sh and reprotest.sh.
 
 # The Debian releases the suite is run on, by version and code name:
 # `scripts/test.sh` on the machine, and `scripts/test.sh --debian VERSION`
@@ -48,4 +48,11 @@ compiler_command() {
     clang-*) echo "clang++-${1#clang-}" ;;
     *) return 1 ;;
   esac
+}
+
+# release_platforms: the platforms of a release of the project, one a line:
+# the presets dist-<platform> of CMakePresets.json (in the folder this is
+# run in), each the recipe of one platform's build.
+release_platforms() {
+  cmake --list-presets=configure | sed -n 's/^  "dist-\([^"]*\)".*/\1/p'
 }

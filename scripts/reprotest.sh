@@ -20,9 +20,9 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 command -v reprotest >/dev/null || { echo "reprotest is missing (apt-get install reprotest)" >&2; exit 1; }
+source scripts/releases.sh
 platforms=("$@")
-((${#platforms[@]})) ||
-  mapfile -t platforms < <(cmake --list-presets=workflow | sed -n 's/^  "dist-\([^"]*\)".*/\1/p')
+((${#platforms[@]})) || mapfile -t platforms < <(release_platforms)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
