@@ -33,23 +33,31 @@ def open_cache(status, architectures):
     """apt's cache of the installed packages: this machine's, or, with a
     status file, that file's alone, and no package list."""
     apt_pkg.init_config()
-    if status:
-        empty = tempfile.mkdtemp()
-        native, *foreign = architectures.split(",")
-        for option, value in (("Dir::State::status", os.path.abspath(status)),
-                              ("Dir::State::Lists", empty),
-                              ("Dir::Etc::SourceList", "/dev/null"),
-                              ("Dir::Etc::SourceParts", empty), ("Dir::Cache", empty),
-                              ("Dir::Cache::pkgcache", ""), ("Dir::Cache::srcpkgcache", ""),
-                              ("Dir::Etc::Preferences", "/dev/null"),
-                              ("Dir::Etc::PreferencesParts", empty),
-                              ("APT::Architecture", native)):
-            apt_pkg.config.set(option, value)
-        apt_pkg.config.clear("APT::Architectures")
-        for architecture in [native, *foreign]:
-            apt_pkg.config.set("APT::Architectures::", architecture)
-    apt_pkg.init_system()
-    return apt_pkg.Cache(progress=None)
+    # An empty folder for every list and cache apt would read or write, there
+    # while the cache is made.
+    with tempfile.TemporaryDirectory() as empty:
+        if status:
+            use_status_alone(status, architectures, empty)
+        apt_pkg.init_system()
+        return apt_pkg.Cache(progress=None)
+
+
+def use_status_alone(status, architectures, empty):
+    """Sets apt to read the status file alone, with those architectures,
+    and no package list."""
+    native, *foreign = architectures.split(",")
+    for option, value in (("Dir::State::status", os.path.abspath(status)),
+                          ("Dir::State::Lists", empty),
+                          ("Dir::Etc::SourceList", "/dev/null"),
+                          ("Dir::Etc::SourceParts", empty), ("Dir::Cache", empty),
+                          ("Dir::Cache::pkgcache", ""), ("Dir::Cache::srcpkgcache", ""),
+                          ("Dir::Etc::Preferences", "/dev/null"),
+                          ("Dir::Etc::PreferencesParts", empty),
+                          ("APT::Architecture", native)):
+        apt_pkg.config.set(option, value)
+    apt_pkg.config.clear("APT::Architectures")
+    for architecture in [native, *foreign]:
+        apt_pkg.config.set("APT::Architectures::", architecture)
 
 
 def installed(version):
