@@ -4,8 +4,8 @@
 # cmake -DREUSE=<reuse> -DSOURCE=<dir> -DWORK=<dir> -P licensed.cmake
 #
 # Every file of the sources states its copyright and licence as REUSE asks
-# (a comment at its top, or, for a file that cannot hold
-# one, or is shipped as it is, a FILE.license beside it), and the text of
+# (a comment at its top, or, for a file that cannot hold one, or is shipped
+# as it is, a FILE.license beside it), and the text of
 # each licence named is in LICENSES/: `reuse lint` must find nothing. The
 # sources are the files of SOURCE that scripts/sources.sh lists, as a
 # release takes them, copied to WORK, so that build trees and what git
