@@ -26,6 +26,9 @@ import urllib.parse
 
 import jsonschema
 
+# The package checks' own reader, imported without writing its bytecode
+# into the sources, which a release must find as committed.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "checks"))
 import read_package  # noqa: E402  (tests/checks/read_package.py)
 
