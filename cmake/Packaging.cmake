@@ -46,8 +46,13 @@
 #      not depend on the machine (cmake/Reproducible.cmake says why);
 #   2. cmake/cpack/checksums.cmake writes SHA256SUMS beside them, one line
 #      per package, over the packages as the first step left them.
-set(SUBTYPES_PACKAGE_CONTACT "the subtypes authors <authors@subtypes.invalid>" CACHE STRING
-  "Who the packages name as their maintainer, as 'Name <address>'")
+# The packages' maintainer is, unless set, the one who made the latest
+# entry of the changelog (cmake/Reproducible.cmake reads it).
+set(SUBTYPES_PACKAGE_CONTACT "" CACHE STRING
+  "Who the packages name as their maintainer, as 'Name <address>' (empty: the changelog's latest entry's)")
+if(SUBTYPES_PACKAGE_CONTACT STREQUAL "")
+  set(SUBTYPES_PACKAGE_CONTACT "${SUBTYPES_CHANGELOG_MAINTAINER}")
+endif()
 
 set(packaging "${PROJECT_SOURCE_DIR}/packaging")
 set(staged "${PROJECT_BINARY_DIR}/packaging")
@@ -77,7 +82,7 @@ math(EXPR after "${end} + ${length}")
 string(SUBSTRING "${readme}" ${after} -1 rest)
 string(REGEX REPLACE "^\n+" "" rest "${rest}")
 subtypes_stage_text("${staged}/README.md" "${before}${rest}")
-configure_file("${packaging}/changelog.in" "${staged}/changelog" @ONLY)
+configure_file("${packaging}/changelog.in" "${staged}/changelog" COPYONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
 

@@ -34,8 +34,9 @@ set(SUBTYPES_SOURCE_DATE_EPOCH "" CACHE STRING
 #   first line ("subtypes (1.1.0) unstable; urgency=medium"), into
 #   SUBTYPES_CHANGELOG_VERSION, and its time, from its trailer line
 #   (" -- Name <address>  Sun, 20 Dec 2026 00:00:00 +0000"), into
-#   SUBTYPES_CHANGELOG_EPOCH, in seconds since 1970, and
-#   SUBTYPES_CHANGELOG_DATE, its date as written, as YYYY-MM-DD.
+#   SUBTYPES_CHANGELOG_EPOCH, in seconds since 1970,
+#   SUBTYPES_CHANGELOG_DATE, its date as written, as YYYY-MM-DD, and
+#   SUBTYPES_CHANGELOG_MAINTAINER, who made it ("Name <address>").
 function(subtypes_latest_change changelog)
   file(STRINGS "${changelog}" headings REGEX "^[a-z0-9.+-]+ [(]")
   list(GET headings 0 heading)
@@ -45,6 +46,10 @@ function(subtypes_latest_change changelog)
   set(SUBTYPES_CHANGELOG_VERSION "${CMAKE_MATCH_1}" PARENT_SCOPE)
   file(STRINGS "${changelog}" trailers REGEX "^ -- .*  ")
   list(GET trailers 0 trailer)
+  if(NOT trailer MATCHES "^ -- ([^ ].* <[^>]+>)  ")
+    message(FATAL_ERROR "${changelog}: the latest entry names no maintainer as 'Name <address>': ${trailer}")
+  endif()
+  set(SUBTYPES_CHANGELOG_MAINTAINER "${CMAKE_MATCH_1}" PARENT_SCOPE)
   if(NOT trailer MATCHES
       "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([-+])([0-9][0-9])([0-9][0-9])$")
     message(FATAL_ERROR "${changelog}: the latest entry has no date: ${trailer}")

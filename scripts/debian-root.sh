@@ -4,18 +4,18 @@
 #
 # scripts/debian-root.sh VERSION COMMAND...
 #
-# Runs COMMAND, one of the project's (scripts/test.sh, say), in a fresh root
-# of the Debian release VERSION, as a new machine of that release would run
-# it: the root is made by Debian's mmdebstrap with nothing but apt, from the
-# mirror that this machine's apt already uses (read from its sources), with
-# /proc, /sys and /dev mounted, and COMMAND runs as root in a clean
-# environment, in a clone of the sources' commit (their files, where they
-# are not a git checkout). SUBTYPES_FRESH_ROOT=1 in that environment tells
-# the tests that the root is theirs to change: a package they install
-# there changes no machine. Whatever happens, the mounts and the root are
-# removed at the end. Needs root, and git for a git checkout; installs
-# mmdebstrap when it is missing. The root takes a few GB under TMPDIR
-# (default /tmp).
+# Runs COMMAND in a fresh root of the Debian release VERSION, as a new
+# machine of that release would run it (scripts/test.sh --debian runs
+# README.md's first block so): the root is made by Debian's mmdebstrap with
+# nothing but apt, from the mirror that this machine's apt already uses
+# (read from its sources), with /proc, /sys and /dev mounted, and COMMAND
+# runs as root in a clean environment, with nothing on its standard input,
+# in a clone of the sources' commit (their files, where they are not a git
+# checkout). SUBTYPES_FRESH_ROOT=1 in that environment tells the tests that
+# the root is theirs to change: a package they install there changes no
+# machine. Whatever happens, the mounts and the root are removed at the
+# end. Needs root, and git for a git checkout; installs mmdebstrap when it
+# is missing. The root takes a few GB under TMPDIR (default /tmp).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/releases.sh
@@ -112,5 +112,5 @@ fi
 
 env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   SUBTYPES_FRESH_ROOT=1 \
-  chroot "$root" /bin/bash -c 'cd /root/subtypes && exec "$@"' bash "$@"
-echo "== Debian $version ($codename): $* passed"
+  chroot "$root" /bin/bash -c 'cd /root/subtypes && exec "$@"' bash "$@" </dev/null
+echo "== Debian $version ($codename): passed"

@@ -30,8 +30,8 @@
 # commit. The builds are in build/distribution/; nothing else is written.
 #
 # Every time stamp is SOURCE_DATE_EPOCH when it is set, else the date of the
-# changelog's latest entry; the packages name --maintainer as their
-# maintainer (default: the project's, at an address that reaches nobody).
+# changelog's latest entry; the packages name as their maintainer the one
+# who made that entry, or --maintainer.
 #
 # The build record, in the manner of Debian's .buildinfo files, holds what a
 # rebuild needs to be the same: the version, the commit, the time stamp,
@@ -125,7 +125,7 @@ record_field() {
 
 # make_release OUTDIR EPOCH MAINTAINER: makes the release of the sources
 # here into the empty folder OUTDIR, with the time stamp EPOCH ("" for the
-# sources' own) and MAINTAINER ("" for the project's default).
+# sources' own) and MAINTAINER ("" for the changelog's latest entry's).
 make_release() {
   local out=$1 epoch=$2 maintainer=$3 commit="" sources=$work/sources/tree
   rm -rf "$work"
@@ -203,7 +203,8 @@ note_maintainer() {
   maintainer=$(record_field "$1"/*.buildinfo Maintainer)
   if [[ $maintainer == *.invalid\> ]]; then
     echo "== release: note: the packages name $maintainer, an address that reaches nobody;" \
-      "give --maintainer for a release that others will use"
+      "sign the changelog's latest entry with your own, or give --maintainer, for a release" \
+      "that others will use"
   fi
 }
 

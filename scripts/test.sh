@@ -8,7 +8,7 @@
 # the suite and the packages for every platform the program targets (the
 # Windows program built by GCC and by Clang), the suite under the
 # sanitizers, the release made, installed, run and rebuilt to compare by
-# every shell block of README.md and BUILDING.md, as they stand
+# every shell block of README.md, BUILDING.md and HACKING.md, as they stand
 # (tests/release/release_test.sh), the
 # suite built by every supported compiler release this Debian packages, the
 # subtype used by a project outside the tree with each of them
@@ -17,24 +17,47 @@
 # runs every compiler, then names each one with its result. Exits non-zero
 # on any failure.
 #
-#   --debian VERSION  the same, in a fresh root of that Debian release
-#                     (scripts/debian-root.sh), from the sources' files
-#   --every-debian    here, then in a fresh root of each other Debian
-#                     release the project is tested on (scripts/releases.sh)
+#   --debian VERSION  README.md's first block, as it stands (which installs
+#                     what the build needs, runs the program, then this
+#                     script), in a fresh root of that Debian release
+#                     (scripts/debian-root.sh), as a new machine of it runs
+#                     it; needs root
+#   --every-debian    the same, in a fresh root of each Debian release the
+#                     project is tested on (scripts/releases.sh), one after
+#                     the other: what continuous integration runs
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/releases.sh
 
+# in_fresh_root VERSION: README.md's first block, read from it now, in a
+# fresh root of Debian VERSION. The block's line goes with it, for the
+# release test to note that it runs as part of that block.
+in_fresh_root() {
+  local shown line
+  ((EUID == 0)) || { echo "a fresh Debian root needs root: run this as root" >&2; exit 1; }
+  # The document's reader is in Python, which a fresh machine may lack.
+  if ! command -v python3 >/dev/null; then
+    apt_has_lists || apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q python3
+  fi
+  shown=$(python3 tests/documents/blocks.py show README.md scripts/test.sh)
+  line=${shown%%$'\n'*}
+  echo "== in a fresh root of Debian $1: README.md, line ${line#* }, as it stands"
+  scripts/debian-root.sh "$1" env SUBTYPES_DOCUMENT_BLOCK="README.md:${line#* }" \
+    bash -eo pipefail -c "${shown#*$'\n'}"
+}
+
 case ${1:-} in
   --debian)
     [[ -n ${2:-} ]] || { echo "usage: scripts/test.sh --debian VERSION" >&2; exit 2; }
-    exec scripts/debian-root.sh "$2" scripts/test.sh
+    in_fresh_root "$2"
+    exit 0
     ;;
   --every-debian)
-    scripts/test.sh
-    here=$(. /etc/os-release && echo "${VERSION_ID:-}")
     for version in $(printf '%s\n' "${!debian_releases[@]}" | sort -n); do
-      [[ $version == "$here" ]] || scripts/debian-root.sh "$version" scripts/test.sh
+      SECONDS=0
+      in_fresh_root "$version"
+      echo "== Debian $version passed in ${SECONDS} s"
     done
     exit 0
     ;;

@@ -4,64 +4,115 @@
 
 """The shell blocks of a Markdown document, exactly as the document holds them.
 
-    blocks.py list FILE       one line a shell block: its line, kind and first line
-    blocks.py show FILE KEY   the kind and line of the one shell block that holds
-                              KEY (a plain substring), on one line, then its text
+    blocks.py list FILE       one line a shell block: its line, kind and first
+                              line; fails, naming each, if a block is of no
+                              kind below
+    blocks.py show FILE KEY   the kind and line of the one block that holds KEY
+                              (a plain substring), on one line, then its text
 
-A shell block is a fenced block (```) marked `sh`, of kind `sh`, or a
-transcript, marked `sh` or not, whose first line is a command: `$ ` before
-a POSIX shell's command (kind `transcript`), or, unmarked, `> ` before one
-of Windows' cmd (kind `cmd`); its other lines are what the commands print. Other blocks
-(code of other languages, an unmarked block of prose) are not shell blocks.
-`show` fails, naming the shell blocks, when none or more than one holds KEY.
+Every fenced block (``` or ~~~, at the margin or indented, as in a list
+item, whose indentation is then taken off its lines) is of one kind:
+  - `transcript`: marked `sh`, `bash`, `shell` or `console`, or not marked,
+    and its first line a POSIX shell's command after `$ `; its other lines
+    are commands after `$ ` (and their continuations after `> `) or what
+    the commands print;
+  - `cmd`: not marked, and its first line a command of Windows' cmd after
+    `> `; its other lines are commands after `> ` or what they print;
+  - `sh`: marked `sh`, `bash` or `shell`, and no transcript: commands;
+  - not a shell block: marked as code of another language (`cpp`, `cmake`)
+    or as plain `text`.
+Any other block (`console` that is no transcript, an unmarked block that
+is neither transcript, another marking) cannot be classified: `list` names
+it and fails, so that no block goes unseen. `show` finds a block of any kind
+but those (a shell block, or another's, as a `text` example that a test
+reads), its kind that of a shell block or the block's marking, and fails,
+naming the blocks, when none or more than one holds KEY.
 """
+import re
 import sys
 
+SHELLS = ("sh", "bash", "shell")
+NOT_SHELL = ("cpp", "cmake", "text")
+FENCE = re.compile(r"^( *)(`{3,}|~{3,})\s*(\S*)")
 
-def shell_blocks(path):
-    blocks = []
+
+def fenced_blocks(path):
+    """Every fenced block of the document: its line, marking and text."""
     with open(path, encoding="utf-8") as document:
         lines = document.read().split("\n")
+    blocks = []
     number = 0
     while number < len(lines):
-        line = lines[number]
+        opening = FENCE.match(lines[number])
         number += 1
-        if not line.startswith("```"):
+        if not opening:
             continue
-        language = line[3:].strip()
+        indent, fence, language = opening.groups()
         start = number + 1  # the line number of the block's first line
+        closing = re.compile(r"^\s*" + re.escape(fence[0]) + "{" + str(len(fence)) + r",}\s*$")
         text = []
-        while number < len(lines) and lines[number] != "```":
-            text.append(lines[number])
+        while number < len(lines) and not closing.match(lines[number]):
+            line = lines[number]
+            # As Markdown reads it: the opening fence's indentation, or as
+            # much of it as the line has, is not the block's.
+            text.append(line[min(len(indent), len(line) - len(line.lstrip(" "))):])
             number += 1
         number += 1  # the closing fence
-        first = text[0] if text else ""
-        if language in ("sh", "") and first.startswith("$ "):
-            kind = "transcript"
-        elif language == "sh":
-            kind = "sh"
-        elif language == "" and first.startswith("> "):
-            kind = "cmd"
-        else:
-            continue
-        blocks.append({"line": start, "kind": kind, "text": "\n".join(text) + "\n"})
+        blocks.append({"line": start, "language": language, "text": "\n".join(text) + "\n"})
     return blocks
+
+
+def kind_of(block):
+    """The block's kind, "" for a block that is no shell block, or None."""
+    language, first = block["language"], first_line(block)
+    if language in SHELLS + ("console", "") and first.startswith("$ "):
+        return "transcript"
+    if language == "" and first.startswith("> "):
+        return "cmd"
+    if language in SHELLS:
+        return "sh"
+    if language in NOT_SHELL:
+        return ""
+    return None
+
+
+def classified_blocks(path):
+    """The blocks of the document, each with its kind (a shell block's, or
+    the marking of another), and the blocks of no known kind."""
+    known, unknown = [], []
+    for block in fenced_blocks(path):
+        kind = kind_of(block)
+        if kind is None:
+            unknown.append(block)
+        else:
+            known.append(dict(block, kind=kind or block["language"], shell=bool(kind)))
+    return known, unknown
+
+
+def first_line(block):
+    return block["text"].split("\n", 1)[0]
 
 
 def main(arguments):
     if len(arguments) == 2 and arguments[0] == "list":
-        for block in shell_blocks(arguments[1]):
-            print(f"{block['line']}\t{block['kind']}\t{block['text'].splitlines()[0]}")
-        return 0
+        known, unknown = classified_blocks(arguments[1])
+        for block in (block for block in known if block["shell"]):
+            print(f"{block['line']}\t{block['kind']}\t{first_line(block)}")
+        for block in unknown:
+            marking = f"marked `{block['language']}`" if block["language"] else "not marked"
+            print(f"{arguments[1]}, line {block['line']}: a block {marking} that is neither a"
+                  f" shell block nor code of another language: {first_line(block)}",
+                  file=sys.stderr)
+        return 1 if unknown else 0
     if len(arguments) == 3 and arguments[0] == "show":
         path, key = arguments[1], arguments[2]
-        blocks = shell_blocks(path)
-        holding = [block for block in blocks if key in block["text"]]
+        known, _ = classified_blocks(path)
+        holding = [block for block in known if key in block["text"]]
         if len(holding) != 1:
-            print(f"{path}: {len(holding)} shell blocks hold `{key}`, not one; its shell blocks:",
+            print(f"{path}: {len(holding)} blocks hold `{key}`, not one; its blocks:",
                   file=sys.stderr)
-            for block in blocks:
-                print(f"  line {block['line']}: {block['text'].splitlines()[0]}", file=sys.stderr)
+            for block in known:
+                print(f"  line {block['line']}: {first_line(block)}", file=sys.stderr)
             return 1
         print(f"{holding[0]['kind']} {holding[0]['line']}")
         sys.stdout.write(holding[0]["text"])

@@ -2,18 +2,23 @@
 # SPDX-License-Identifier: MIT
 #
 # Running the documents' shell blocks as they stand, read from the documents
-# at test time (tests/documents/blocks.py says what a shell block is).
+# at test time (tests/documents/blocks.py says what a shell block is, and
+# what other blocks there are).
 # Sourced after tests/harness.sh, with `sources` set to the sources' folder
 # and `work` to the test's own.
 #
-#   block FILE KEY      sets `block` to the text of the one shell block of
-#                       the document FILE (README.md, BUILDING.md) that holds
-#                       KEY, `block_kind` to its kind and `block_name` to
-#                       where it stands ("README.md, line 91"), and notes it
-#                       as run; a failure if there is no such one block
-#   run_transcript      runs the transcript `block` with cram, in the current
-#                       folder and environment: each command must print
-#                       exactly what the transcript shows
+#   block FILE KEY      sets `block` to the text of the one block of the
+#                       document FILE (README.md, BUILDING.md, HACKING.md)
+#                       that holds KEY, `block_kind` to its kind and
+#                       `block_name` to where it stands ("README.md, line
+#                       91"), and notes it as run; a failure if there is no
+#                       such one block
+#   run_transcript      runs the transcript `block` with cram, with the
+#                       current environment but for what cram sets: it runs
+#                       the commands in one shell, in a new folder of its
+#                       own, with LANG and LC_ALL C, TZ GMT and TMPDIR that
+#                       folder; each command must print exactly what the
+#                       transcript shows
 #   run_cmd_transcript WINE_ENVIRONMENT
 #                       runs the cmd transcript `block` under Wine's cmd, in
 #                       the current folder, with the environment of the file
@@ -21,12 +26,12 @@
 #                       must print exactly what the transcript shows
 #   skip_block FILE KEY REASON
 #                       notes a block that this run cannot run, and why
-#   check_every_block   a failure for each shell block of README.md and
-#                       BUILDING.md that was neither run nor skipped, and is
-#                       not marked in tests/documents/not_run (FILE | KEY |
-#                       why, a line each), and for each mark that names no
-#                       block
-documents=(README.md BUILDING.md)
+#   check_every_block   a failure for each shell block of the documents that
+#                       was neither run nor skipped, and is not marked in
+#                       tests/documents/not_run (FILE | KEY | why, a line
+#                       each), for each mark that names no block, and for
+#                       each block of a kind that blocks.py does not know
+documents=(README.md BUILDING.md HACKING.md)
 blocks_noted=$work/blocks-noted
 : >"$blocks_noted"
 
@@ -68,16 +73,16 @@ run_transcript() {
 }
 
 run_cmd_transcript() {
-  local environment=$1 script expected printed
+  local environment=$1 script expected printed variables
   script=$(mktemp --suffix=.bat)
   {
     printf '@echo off\r\n'
     sed -n 's/^> //p' <<<"$block" | sed 's/$/\r/'
   } >"$script"
   expected=$(grep -v '^> ' <<<"$block" || true)
-  mapfile -t wine_environment <"$environment"
+  mapfile -t variables <"$environment"
   # What Wine itself says (that it made the prefix) goes to standard error.
-  printed=$(env "${wine_environment[@]}" wine cmd /c "$script" 2>"$script.err" | tr -d '\r') ||
+  printed=$(env "${variables[@]}" wine cmd /c "$script" 2>"$script.err" | tr -d '\r') ||
     fail "$block_name: Wine's cmd ended with status $?: $(cat "$script.err")"
   rm -f "$script" "$script.err"
   [[ $printed == "${expected%$'\n'}" ]] ||
@@ -94,7 +99,7 @@ skip_block() {
 }
 
 check_every_block() {
-  local document line kind first file key reason marked
+  local document line kind first file key reason marked listed
   marked=$work/blocks-marked
   : >"$marked"
   while IFS='|' read -r file key reason; do
@@ -110,9 +115,12 @@ check_every_block() {
     fi
   done <"$sources/tests/documents/not_run"
   for document in "${documents[@]}"; do
+    listed=$(python3 "$sources/tests/documents/blocks.py" list "$sources/$document" 2>"$work/unknown") ||
+      fail "$(cat "$work/unknown")"
     while IFS=$'\t' read -r line kind first; do
+      [[ -n $line ]] || continue
       grep -qx "$document:$line" "$blocks_noted" "$marked" ||
         fail "$document, line $line: a shell block that no test runs and tests/documents/not_run does not mark: $first"
-    done < <(python3 "$sources/tests/documents/blocks.py" list "$sources/$document")
+    done <<<"$listed"
   done
 }

@@ -5,37 +5,46 @@
 # tests/release/release_test.sh
 #
 # The release, as its maker and as a user who follows the documents: every
-# shell block of README.md and BUILDING.md runs as it stands in the file,
-# read from it now (tests/documents/blocks.sh), in the situation its text
-# sets up, and what the text says follows is checked:
-#   1. BUILDING.md's release command makes a release of these sources under a
+# shell block of README.md, BUILDING.md and HACKING.md runs as it stands in
+# the file, read from it now (tests/documents/blocks.sh), in the situation
+# its text sets up, and what the text says follows is checked:
+#   1. BUILDING.md's next release, in a scratch clone of these sources (or,
+#      outside a git checkout, a new repository of their files), by a
+#      maintainer whose git names them: the version of its changelog
+#      example set in CMakeLists.txt, that entry put on top of the
+#      changelog, its commit command, then its release command, under a
 #      restrictive umask (077), a time zone 10 hours behind UTC, the C
 #      locale, a clock 400 days ahead and a time stamp of its own
 #      (SOURCE_DATE_EPOCH): every file is in SHA256SUMS, the build record
-#      holds the maintainer the command names and the time stamp, and the
-#      source archive has one top folder, the modes of a checkout and
-#      exactly the files that scripts/sources.sh lists, here and in the
-#      unpacked archive (after step 3); the
-#      bill of materials is valid by CycloneDX's own schema and names every
-#      file of the release and every program in it, with their checksums
-#      (check_bom.py);
-#   2. README.md's checksum command, in the release's folder, reports every
-#      file OK;
+#      holds that version, the entry's maintainer and the time stamp, the
+#      packages' changelog is the clone's, every earlier entry as it was,
+#      and the source archive has one top folder, the modes of a checkout
+#      and exactly the files that scripts/sources.sh lists, here and in the
+#      unpacked archive (after step 3); the bill of materials is valid by
+#      CycloneDX's own schema and names every file of the release and every
+#      program in it, with their checksums (check_bom.py);
+#   2. README.md's checksum command, in a folder that holds SHA256SUMS and
+#      only some of the files, reports each of those OK and nothing else,
+#      and ends with status 0;
 #   3. README.md's rebuild, with the release copied to ~/release in a fresh
 #      home, under umask 022, a time zone 14 hours ahead, another locale,
 #      the real clock and no SOURCE_DATE_EPOCH, where there is no git
 #      checkout: every file must come out byte for byte the same, and the
 #      check must say so and end with status 0;
 #   4. README.md's install of the .tar.gz into a fresh home (Debian's
-#      /etc/skel, no ~/.local), its transcript run by cram with the PATH of
-#      that home's login shell, and its uninstall, which leaves no file;
-#      its Windows transcript under Wine's cmd in the unpacked ZIP; its apt
-#      install and remove of the .deb, as root, in a throwaway copy of this
-#      machine's root (an overlay in a mount namespace of its own), or, in
-#      a fresh Debian root made for the tests (SUBTYPES_FRESH_ROOT=1, which
+#      /etc/skel, no ~/.local), then, in the shell it leaves, its
+#      transcript, run by cram; that home's next login finds the program
+#      too; its uninstall, with other programs' files in ~/.local, which
+#      removes every file of the archive and nothing else; its Windows
+#      transcript under Wine's cmd in the unpacked ZIP; its apt install and
+#      remove of the .deb, as root, in a throwaway copy of this machine's
+#      root (an overlay in a mount namespace of its own), or, in a fresh
+#      Debian root made for the tests (SUBTYPES_FRESH_ROOT=1, which
 #      scripts/debian-root.sh sets), in that root itself;
-#   5. BUILDING.md's build and install, and its package command for each
-#      preset it names, in the unpacked source archive;
+#   5. BUILDING.md's build and install, and its package command for every
+#      preset=... it offers, in the unpacked source archive; every preset
+#      that HACKING.md's list of commands names is one CMakePresets.json
+#      defines, of the kind the command takes;
 #   6. against a release whose build record names another version of a
 #      package, from sources with one change to the README, the check must
 #      name that package before it rebuilds, name exactly the files that
@@ -43,21 +52,37 @@
 #      fail;
 #   7. bad input changes nothing: a folder that is not empty, and sources
 #      with a change not committed, are refused with a message that says why;
-#   8. every shell block of the two documents was run, or is marked, with
-#      the reason, in tests/documents/not_run.
-# A block that needs root (apt) is not run by another user, who is told so.
-# Needs what a release needs, faketime, cram, Wine, Debian's python3-jsonschema,
-# the schemas that scripts/install-dependencies.sh fetches, and git for a git
-# checkout.
+#   8. every shell block of the three documents was run, or is marked, with
+#      the reason, in tests/documents/not_run, and every block is of a kind
+#      the documents' reader knows. README.md's first block is the one that
+#      scripts/test.sh --every-debian runs, as it stands, in a fresh root of
+#      each Debian release, and names to this test
+#      (SUBTYPES_DOCUMENT_BLOCK=README.md:LINE) when it is part of that.
+# A block that needs root (apt) is skipped alone, and named, when another
+# user runs the test. A failing block is named and the test goes on; a
+# command that fails outside a check ends it, naming where, with its
+# summary.
+# Needs what a release needs, faketime, cram, Wine, git, Debian's
+# python3-jsonschema, and the schemas that scripts/install-dependencies.sh
+# fetches.
 set -euo pipefail
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 source "$sources/scripts/releases.sh"
 source "$sources/scripts/packages.sh"
 source "$sources/tests/harness.sh"
 source "$sources/tests/documents/blocks.sh"
+
+# A command that fails outside a check ends the test where it stands, which
+# is named, with the summary of what failed before.
+stopped_at="?"
+trap 'stopped_at=$LINENO' ERR
+trap 'status=$?; rm -rf "$work"
+  if ((status != 0)) && ! ${finished:-false}; then
+    fail "the test stopped at line $stopped_at, where a command ended with status $status"
+    finish "the release test"
+  fi' EXIT
 
 # fresh_home NAME: a new user's home, as Debian makes one from /etc/skel.
 fresh_home() {
@@ -66,34 +91,87 @@ fresh_home() {
   echo "$work/$1"
 }
 
-epoch=1790000000
+# run_block FOLDER [VARIABLE=value...]: runs `block` in FOLDER, in a shell
+# that stops at its first failing command, with the environment's
+# variables and those given; a failure, naming the block, if it fails.
+run_block() {
+  local folder=$1
+  shift
+  (cd "$folder" && env "$@" bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
+}
+
+# logged_block FOLDER [VARIABLE=value...]: the same, with what it prints in
+# `log` and its status in `status`.
+logged_block() {
+  local folder=$1
+  shift
+  status=0
+  log=$(cd "$folder" && env "$@" bash -eo pipefail -c "$block" 2>&1) || status=$?
+}
+
+echo "== the next release, made as BUILDING.md says, in a scratch clone"
+next=$work/next
+if [[ -d $sources/.git ]]; then
+  git clone --quiet --no-hardlinks "$sources" "$next"
+else
+  mkdir "$next"
+  (cd "$sources" && scripts/sources.sh | tar -cf - --verbatim-files-from -T -) | tar -xf - -C "$next"
+  git -C "$next" init --quiet
+  git -C "$next" add --all
+  git -C "$next" -c user.name=subtypes -c user.email=subtypes@subtypes.invalid \
+    commit --quiet --message "The sources"
+fi
+block BUILDING.md 'subtypes (' # the changelog entry, in the form given
+entry=$block
+version=$(sed -n '1s/^subtypes (\([^)]*\)).*/\1/p' <<<"$entry")
+maintainer=$(sed -n 's/^ -- \(.* <[^>]*>\)  .*/\1/p' <<<"$entry")
+current=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' "$next/CMakeLists.txt")
+[[ -n $version && -n $maintainer ]] || fail "$block_name: no version and maintainer in its entry"
+dpkg --compare-versions "$version" gt "$current" ||
+  fail "$block_name: its version, $version, is not later than the project's, $current"
 maker=$(fresh_home maker)
-block BUILDING.md 'scripts/release.sh --maintainer'
-maintainer=$(sed -n 's/.*--maintainer "\([^"]*\)".*/\1/p' <<<"$block")
-echo "== made under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead"
+git config --file "$maker/.gitconfig" user.name "${maintainer% <*}"
+address=${maintainer##*<}
+git config --file "$maker/.gitconfig" user.email "${address%>}"
+# Steps 2 and 3, as the maintainer's editor makes them.
+sed -i "s/^  VERSION $current\$/  VERSION $version/" "$next/CMakeLists.txt"
+{
+  printf '%s\n' "$entry"
+  cat "$next/packaging/changelog.in"
+} >"$work/changelog" && mv "$work/changelog" "$next/packaging/changelog.in"
+block BUILDING.md 'git commit'
+run_block "$next" HOME="$maker"
+block BUILDING.md 'scripts/release.sh ~/releases/'
+echo "   (under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead)"
+epoch=1790000000
 # NO_FAKE_STAT: the clock moves, but not the times of the files the build
 # reads, which Ninja compares with those of what it made.
-(cd "$sources" && umask 077 && HOME=$maker TZ=XXX+10 LC_ALL=C LANG=C SOURCE_DATE_EPOCH=$epoch \
+(cd "$next" && umask 077 && HOME=$maker TZ=XXX+10 LC_ALL=C LANG=C SOURCE_DATE_EPOCH=$epoch \
   NO_FAKE_STAT=1 faketime -f +400d bash -eo pipefail -c "$block") ||
   fail "$block_name ended with status $?"
-made=("$maker"/releases/*)
-if ((${#made[@]} != 1)) || [[ ! -d ${made[0]} ]]; then
-  fail "$block_name made no one folder in ~/releases: ${made[*]}"
+release=$maker/releases/$version
+if [[ ! -d $release ]]; then
+  fail "$block_name made no folder $release: $(ls "$maker/releases" 2>&1)"
   finish "the release test"
 fi
-release=${made[0]}
 
-version=$(sed -n 's/^Version: //p' "$release"/*.buildinfo)
-[[ -n $version ]] || fail "the build record names no version"
-expect_in "$(cat "$release"/*.buildinfo)" "^Maintainer: $maintainer\$" "the build record"
-expect_in "$(cat "$release"/*.buildinfo)" "^Source-Date-Epoch: $epoch\$" "the build record"
-expect_in "$(cat "$release"/*.buildinfo)" "^ libc6-dev \(= .+\),?\$" "the build record"
+record=$(cat "$release/subtypes-$version.buildinfo")
+expect_in "$record" "^Version: ${version//./\\.}\$" "the build record"
+expect_in "$record" "^Maintainer: $maintainer\$" "the build record"
+expect_in "$record" "^Source-Date-Epoch: $epoch\$" "the build record"
+expect_in "$record" "^ libc6-dev \(= .+\),?\$" "the build record"
+# The packages carry the changelog as the clone holds it: the new entry,
+# and every earlier one exactly as it was released.
+shipped=$(dpkg-deb --fsys-tarfile "$release/subtypes_${version}_amd64.deb" |
+  tar -xO ./usr/share/doc/subtypes/changelog.gz | gzip -dc)
+diff -u --label "the clone's changelog" --label "the package's" \
+  "$next/packaging/changelog.in" <(echo "$shipped") || fail "the package's changelog is not the clone's"
 listed=$(awk '{ print $2 }' "$release/SHA256SUMS")
 held=$(cd "$release" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
 [[ $listed == "$held" ]] || fail "SHA256SUMS lists"$'\n'"$listed"$'\n'"not"$'\n'"$held"
 # Every package that each platform's build says it makes, and the
 # release's own files.
-mapfile -t packages < <(awk '{ print $3 }' "$sources"/build/distribution/*/packaging/packages |
+mapfile -t packages < <(awk '{ print $3 }' "$next"/build/distribution/*/packaging/packages |
   LC_ALL=C sort -u)
 ((${#packages[@]})) || fail "the release's builds name no package"
 for file in "subtypes-$version.tar.gz" "subtypes-$version.buildinfo" "subtypes-$version.cdx.json" \
@@ -104,7 +182,7 @@ tops=$(tar -tzf "$release/subtypes-$version.tar.gz" | cut -d/ -f1 | sort -u)
 [[ $tops == "subtypes-$version" ]] || fail "the source archive's top folders are: $tops"
 archived=$(tar -tzf "$release/subtypes-$version.tar.gz" |
   sed -n "s|^subtypes-$version/\(.*[^/]\)\$|\1|p" | LC_ALL=C sort)
-listed=$("$sources/scripts/sources.sh")
+listed=$("$next/scripts/sources.sh")
 [[ $archived == "$listed" ]] ||
   fail "the source archive does not hold exactly the files scripts/sources.sh lists here:"$'\n'"$(
     diff <(echo "$archived") <(echo "$listed"))"
@@ -124,13 +202,17 @@ echo "== the bill of materials, against CycloneDX's schema and the release"
 /usr/bin/python3 "$sources/tests/release/check_bom.py" "$sources/$bom_schemas" "$release" ||
   fail "the bill of materials is not valid, or not the release's"
 
+echo "== a download of some of the files, checked"
+downloads=$work/downloads
+mkdir "$downloads"
+chosen=(SHA256SUMS "subtypes_${version}_amd64.deb" "subtypes-$version-linux-x86_64.tar.gz")
+cp "${chosen[@]/#/$release/}" "$downloads/"
 block README.md 'sha256sum --check'
-status=0
-log=$(cd "$release" && bash -eo pipefail -c "$block" 2>&1) || status=$?
-((status == 0)) || fail "$block_name ended with status $status:"$'\n'"$log"
-for file in $(awk '{ print $2 }' "$release/SHA256SUMS"); do
-  expect_in "$log" "^${file//./\\.}: OK\$" "$block_name"
-done
+logged_block "$downloads"
+((status == 0)) || fail "$block_name, with some of the files, ended with status $status:"$'\n'"$log"
+expected=$(printf '%s: OK\n' "${chosen[@]:1}" | LC_ALL=C sort)
+[[ $(LC_ALL=C sort <<<"$log") == "$expected" ]] ||
+  fail "$block_name printed"$'\n'"$log"$'\n'"not"$'\n'"$expected"
 
 user=$(fresh_home user)
 cp -r "$release" "$user/release"
@@ -145,31 +227,50 @@ expect_in "$log" "^== check: every Debian package here is the one the build reco
 count=$(($(wc -l <"$release/SHA256SUMS") + 1))
 expect_in "$log" "^== check: all $count files are the same\$" "$block_name"
 unpacked=$user/subtypes-$version
-[[ -d $unpacked && ! -e $unpacked/.git ]] || fail "$block_name: no $unpacked without .git"
-# The unpacked archive, its build trees made, lists the same sources.
-[[ $("$unpacked/scripts/sources.sh") == "$archived" ]] ||
-  fail "scripts/sources.sh in the unpacked source archive does not list what the archive holds"
+if [[ -d $unpacked && ! -e $unpacked/.git ]]; then
+  # The unpacked archive, its build trees made, lists the same sources.
+  [[ $("$unpacked/scripts/sources.sh") == "$archived" ]] ||
+    fail "scripts/sources.sh in the unpacked source archive does not list what the archive holds"
+else
+  fail "$block_name: no $unpacked without .git, in which BUILDING.md's commands run below"
+fi
 
 echo "== the .tar.gz, installed into a fresh home, run and uninstalled"
 home=$(fresh_home installer)
-archive=("$release"/subtypes-*-linux-x86_64.tar.gz)
+archive=$release/subtypes-$version-linux-x86_64.tar.gz
+# The PATH of that user's login shell, which the commands are typed in.
+login_path() {
+  # shellcheck disable=SC2016 # the login shell's PATH, not this one's
+  (cd "$home" && env -i HOME="$home" PATH=/usr/bin:/bin bash -l -c 'printf %s "$PATH"')
+}
 block README.md 'tar -xzf subtypes-*-linux-x86_64.tar.gz -C ~/.local'
-(cd "$release" && HOME=$home bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
-listed=$(tar -tzf "${archive[0]}" | sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p' | LC_ALL=C sort)
+# What PATH the block leaves its shell with, for the transcript next.
+left_path=$(cd "$release" && HOME=$home PATH=$(login_path) \
+  bash -eo pipefail -c "$block"$'\n''printf %s "$PATH"') || fail "$block_name ended with status $?"
+listed=$(tar -tzf "$archive" | sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p' | LC_ALL=C sort)
 installed=$(cd "$home/.local" 2>/dev/null && find . -type f -printf '%P\n' | LC_ALL=C sort)
 [[ -n $listed && $installed == "$listed" ]] ||
   fail "$block_name installed"$'\n'"$installed"$'\n'"not what the archive holds:"$'\n'"$listed"
-# The PATH of that user's login shell: Debian's ~/.profile names ~/.local/bin
-# once it exists, as the README says.
-login_path=$(cd "$home" && env -i HOME="$home" PATH=/usr/bin:/bin bash -l -c 'printf %s "$PATH"')
 block README.md '$ subtypes; echo $?'
-cd "$home"
-HOME=$home PATH=$login_path run_transcript
-cd - >/dev/null
+echo "   (in the shell that the install left)"
+(cd "$home" && HOME=$home PATH=$left_path run_transcript)
+# Debian's ~/.profile names ~/.local/bin at the next login, as the README
+# says, now that it exists.
+[[ :$(login_path): == *":$home/.local/bin:"* ]] ||
+  fail "the next login's PATH does not name $home/.local/bin: $(login_path)"
+# Other programs' files under the same prefix, which the uninstall must
+# leave.
+others=(bin/other-tool share/doc/other-tool/README share/man/man1/other-tool.1)
+for file in "${others[@]}"; do
+  mkdir -p "$(dirname "$home/.local/$file")"
+  echo "another program's" >"$home/.local/$file"
+done
 block README.md 'tar -tzf subtypes-*-linux-x86_64.tar.gz'
-(cd "$release" && HOME=$home bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
-left=$(cd "$home/.local" && find . -type f -printf '%P\n')
-[[ -z $left ]] || fail "$block_name left files behind:"$'\n'"$left"
+run_block "$release" HOME="$home"
+left=$(cd "$home/.local" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+expected=$(printf '%s\n' "${others[@]}" | LC_ALL=C sort)
+[[ $left == "$expected" ]] ||
+  fail "$block_name left"$'\n'"$left"$'\n'"not other programs' files alone:"$'\n'"$expected"
 
 echo "== the ZIP, unpacked, run under Wine's cmd"
 mkdir "$work/windows"
@@ -230,74 +331,99 @@ else
   skip_block README.md 'apt install ./subtypes_*_amd64.deb' "apt needs root"
 fi
 
-echo "== BUILDING.md's commands, in the unpacked source archive"
-if ((EUID == 0)); then
-  block BUILDING.md 'apt-get update && apt-get install'
-  (cd "$unpacked" && bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
-else
-  skip_block BUILDING.md 'apt-get update && apt-get install' "apt-get needs root"
-fi
-home=$(fresh_home builder)
-block BUILDING.md 'cmake --install build/release'
-(cd "$unpacked" && HOME=$home bash -eo pipefail -c "$block") || fail "$block_name ended with status $?"
-# Exactly the files the packages hold, as the build lists them.
-diff -u --label "what the packages hold" --label "what the install left" \
-  "$unpacked/build/release/packaging/files" \
-  <(cd "$home/.local" && find . -type f -printf '%P\n' | LC_ALL=C sort) ||
-  fail "$block_name does not leave what the packages hold"
-block BUILDING.md 'cpack --preset "$preset"'
-presets=$(sed -n 's/.*`preset=\([a-z0-9-]*\)`.*/\1/p' "$sources/BUILDING.md" | sort -u)
-for preset in native $presets; do
-  echo "   preset=$preset"
-  (cd "$unpacked" && bash -eo pipefail -c "${block/preset=native/preset=$preset}") >"$work/$preset.log" 2>&1 ||
-    fail "$block_name, with preset=$preset, ended with status $?:"$'\n'"$(tail -20 "$work/$preset.log")"
-  # The packages of the release that this platform makes, by their names.
-  made=$(find "$unpacked/build/$preset/packages" -maxdepth 1 -type f \
-    \( -name '*.deb' -o -name '*.tar.gz' -o -name '*.zip' \) -printf '%P\n' 2>/dev/null || true)
-  [[ -n $made ]] || fail "$block_name, with preset=$preset, made no package"
-  for file in $made; do
-    [[ -f $release/$file ]] || fail "$block_name, with preset=$preset, made $file, which no release holds"
+if [[ -d $unpacked ]]; then
+  echo "== BUILDING.md's commands, in the unpacked source archive"
+  home=$(fresh_home builder)
+  block BUILDING.md 'cmake --install build/release'
+  run_block "$unpacked" HOME="$home"
+  # Exactly the files the packages hold, as the build lists them.
+  diff -u --label "what the packages hold" --label "what the install left" \
+    "$unpacked/build/release/packaging/files" \
+    <(cd "$home/.local" 2>/dev/null && find . -type f -printf '%P\n' | LC_ALL=C sort) ||
+    fail "$block_name does not leave what the packages hold"
+  block BUILDING.md 'cpack --preset "$preset"'
+  # Every value of preset= that the document offers.
+  presets=$(grep -o 'preset=[a-z0-9-]*' "$sources/BUILDING.md" | sed 's/^preset=//' | sort -u)
+  [[ $presets == *native* ]] || fail "BUILDING.md offers no preset=native, which $block_name sets"
+  for preset in $presets; do
+    echo "   preset=$preset"
+    (cd "$unpacked" && bash -eo pipefail -c "${block/preset=native/preset=$preset}") \
+      >"$work/$preset.log" 2>&1 ||
+      fail "$block_name, with preset=$preset, ended with status $?:"$'\n'"$(tail -20 "$work/$preset.log")"
+    # The packages of the release that this platform makes, by their names.
+    made=$(find "$unpacked/build/$preset/packages" -maxdepth 1 -type f \
+      \( -name '*.deb' -o -name '*.tar.gz' -o -name '*.zip' \) -printf '%P\n' 2>/dev/null || true)
+    [[ -n $made ]] || fail "$block_name, with preset=$preset, made no package"
+    for file in $made; do
+      [[ -f $release/$file ]] || fail "$block_name, with preset=$preset, made $file, which no release holds"
+    done
   done
-done
+fi
 
-echo "== checked against a release that another package version made, from changed sources"
-cp -r "$release" "$work/other"
-record=$work/other/subtypes-$version.buildinfo
-sed -i 's/^ gzip (= .*)\(,\?\)$/ gzip (= 0.0-other)\1/' "$record"
-(cd "$work/other" && awk '{ print $2 }' SHA256SUMS | xargs sha256sum --) >"$work/sums" &&
-  mv "$work/sums" "$work/other/SHA256SUMS"
-echo "A change." >>"$unpacked/README.md"
-status=0
-log=$(cd "$unpacked" && scripts/release.sh --check "$work/other" 2>&1) || status=$?
-echo "$log"
-((status == 1)) || fail "the check of a different rebuild ended with status $status, not 1"
-before=$(sed -n '/^== release: native$/q; p' <<<"$log")
-expect_in "$before" "^   differs: gzip: the release's 0\.0-other, here .+" "before the rebuild"
-# Every package of the program carries the README, the record names gzip,
-# and SHA256SUMS lists them all: those differ, and only the development
-# packages, which hold no README, are the same.
-for file in $(cd "$release" && ls); do
-  verdict=DIFFERS
-  [[ $file == libsubtypes-dev_* || $file == subtypes-dev-* ]] && verdict=same
-  expect_in "$log" "^   $verdict: ${file//./\\.}\$" "the check"
-done
+echo "== HACKING.md's commands: every preset they name is defined"
+block HACKING.md 'ctest --preset native-packages'
+declare -A kinds=([cmake --workflow]=workflow [cmake --build]=build [cmake]=configure [ctest]=test
+  [cpack]=package)
+while read -r command name; do
+  kind=${kinds[$command]}
+  defined=$(cd "$sources" && case $kind in
+    test) ctest --list-presets ;;
+    package) cpack --list-presets ;;
+    *) cmake --list-presets="$kind" ;;
+  esac)
+  grep -qF "  \"$name\"" <<<"$defined" || fail "$block_name names the $kind preset $name, which CMakePresets.json does not define"
+done < <(grep -oE '(cmake --workflow|cmake --build|cmake|ctest|cpack) --preset [a-z0-9-]+' <<<"$block" |
+  sed 's/ --preset / /')
+
+if [[ -d $unpacked ]]; then
+  echo "== checked against a release that another package version made, from changed sources"
+  cp -r "$release" "$work/other"
+  other_record=$work/other/subtypes-$version.buildinfo
+  sed -i 's/^ gzip (= .*)\(,\?\)$/ gzip (= 0.0-other)\1/' "$other_record"
+  (cd "$work/other" && awk '{ print $2 }' SHA256SUMS | xargs sha256sum --) >"$work/sums" &&
+    mv "$work/sums" "$work/other/SHA256SUMS"
+  echo "A change." >>"$unpacked/README.md"
+  status=0
+  log=$(cd "$unpacked" && scripts/release.sh --check "$work/other" 2>&1) || status=$?
+  echo "$log"
+  ((status == 1)) || fail "the check of a different rebuild ended with status $status, not 1"
+  before=$(sed -n '/^== release: native$/q; p' <<<"$log")
+  expect_in "$before" "^   differs: gzip: the release's 0\.0-other, here .+" "before the rebuild"
+  # Every package of the program carries the README, the record names gzip,
+  # and SHA256SUMS lists them all: those differ, and only the development
+  # packages, which hold no README, are the same.
+  for file in $(cd "$release" && ls); do
+    verdict=DIFFERS
+    [[ $file == libsubtypes-dev_* || $file == subtypes-dev-* ]] && verdict=same
+    expect_in "$log" "^   $verdict: ${file//./\\.}\$" "the check"
+  done
+fi
 
 echo "== bad input changes nothing"
 before=$(cd "$release" && sha256sum -- *)
 status=0
-log=$(cd "$sources" && scripts/release.sh "$release" 2>&1) || status=$?
+log=$(cd "$next" && scripts/release.sh "$release" 2>&1) || status=$?
 ((status != 0)) || fail "a release into a folder that is not empty ended with status 0"
 expect_in "$log" "is not empty" "a folder that is not empty"
 [[ $(cd "$release" && sha256sum -- *) == "$before" ]] || fail "the refused release changed $release"
-if [[ -d $sources/.git ]]; then
-  git clone --quiet --no-hardlinks "$sources" "$work/clone"
-  echo "A change." >>"$work/clone/README.md"
-  status=0
-  log=$(cd "$work/clone" && scripts/release.sh "$work/dirty" 2>&1) || status=$?
-  ((status != 0)) || fail "a release of changed sources ended with status 0"
-  expect_in "$log" "not committed" "changed sources"
-  [[ ! -e $work/dirty && ! -e $work/clone/build ]] || fail "the refused release left files behind"
+rm -rf "$next/build"
+echo "A change." >>"$next/README.md"
+status=0
+log=$(cd "$next" && scripts/release.sh "$work/dirty" 2>&1) || status=$?
+((status != 0)) || fail "a release of changed sources ended with status 0"
+expect_in "$log" "not committed" "changed sources"
+[[ ! -e $work/dirty && ! -e $next/build ]] || fail "the refused release left files behind"
+
+echo "== README.md's first block"
+find_block README.md 'scripts/test.sh' || fail "README.md: no one block holds scripts/test.sh: $found_error"
+if [[ ${SUBTYPES_DOCUMENT_BLOCK:-} == "README.md:$found_line" ]]; then
+  echo "README.md:$found_line" >>"$blocks_noted"
+  echo "== README.md, line $found_line: this test is part of its run, as it stands"
+else
+  skip_block README.md 'scripts/test.sh' \
+    "it is the set-up that scripts/test.sh --every-debian runs, as it stands, in a fresh root of each Debian release"
 fi
 
 check_every_block
+finished=true
 finish "the release test"
