@@ -58,7 +58,7 @@ security=$(mirror "$here-security")
   echo "cannot read this machine's Debian mirror from apt's sources" >&2
   exit 1
 }
-sources=("deb $archive $codename $codename-updates main")
+sources=("deb $archive $codename main" "deb $archive $codename-updates main")
 [[ -z $security ]] || sources+=("deb $security $codename-security main")
 
 work=$(mktemp -d -t "subtypes-debian-$version.XXXXXX")

@@ -364,16 +364,17 @@ echo "== HACKING.md's commands: every preset they name is defined"
 block HACKING.md 'ctest --preset native-packages'
 declare -A kinds=([cmake --workflow]=workflow [cmake --build]=build [cmake]=configure [ctest]=test
   [cpack]=package)
-while read -r command name; do
+while IFS='|' read -r command name; do
   kind=${kinds[$command]}
   defined=$(cd "$sources" && case $kind in
     test) ctest --list-presets ;;
     package) cpack --list-presets ;;
     *) cmake --list-presets="$kind" ;;
   esac)
-  grep -qF "  \"$name\"" <<<"$defined" || fail "$block_name names the $kind preset $name, which CMakePresets.json does not define"
+  grep -qF "  \"$name\"" <<<"$defined" ||
+    fail "$block_name names the $kind preset $name, which CMakePresets.json does not define"
 done < <(grep -oE '(cmake --workflow|cmake --build|cmake|ctest|cpack) --preset [a-z0-9-]+' <<<"$block" |
-  sed 's/ --preset / /')
+  sed 's/ --preset /|/')
 
 if [[ -d $unpacked ]]; then
   echo "== checked against a release that another package version made, from changed sources"
