@@ -44,7 +44,10 @@ in_fresh_root() {
   line=${shown%%$'\n'*}
   echo "== in a fresh root of Debian $1: README.md, line ${line#* }, as it stands"
   scripts/debian-root.sh "$1" env SUBTYPES_DOCUMENT_BLOCK="README.md:${line#* }" \
-    bash -eo pipefail -c "${shown#*$'\n'}"
+    bash -eo pipefail -c "${shown#*$'\n'}" || {
+    echo "FAILED: README.md, line ${line#* }, in a fresh root of Debian $1, ended with status $?" >&2
+    exit 1
+  }
 }
 
 case ${1:-} in

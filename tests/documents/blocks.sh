@@ -36,11 +36,11 @@ blocks_noted=$work/blocks-noted
 : >"$blocks_noted"
 
 # find_block FILE KEY: sets found_kind, found_line and found_text to those
-# of the one shell block of FILE that holds KEY, or fails with blocks.py's
+# of the one block of FILE that holds KEY, or fails with blocks.py's
 # word on it in found_error.
 find_block() {
   local shown
-  shown=$(python3 "$sources/tests/documents/blocks.py" show "$sources/$1" "$2" 2>&1) || {
+  shown=$(cd "$sources" && python3 tests/documents/blocks.py show "$1" "$2" 2>&1) || {
     found_error=$shown
     return 1
   }
@@ -115,7 +115,7 @@ check_every_block() {
     fi
   done <"$sources/tests/documents/not_run"
   for document in "${documents[@]}"; do
-    listed=$(python3 "$sources/tests/documents/blocks.py" list "$sources/$document" 2>"$work/unknown") ||
+    listed=$(cd "$sources" && python3 tests/documents/blocks.py list "$document" 2>"$work/unknown") ||
       fail "$(cat "$work/unknown")"
     while IFS=$'\t' read -r line kind first; do
       [[ -n $line ]] || continue
