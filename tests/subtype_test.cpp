@@ -288,10 +288,21 @@ struct source_case {
   std::int32_t (*clamped)();
 };
 
+// A source's value as its type prints it: an enumeration as its underlying
+// integer.
+template <typename T>
+std::string text_of(T value) {
+  if constexpr (std::is_enum_v<T>) {
+    return std::to_string(static_cast<std::underlying_type_t<T>>(value));
+  } else {
+    return std::to_string(value);
+  }
+}
+
 template <typename Target, auto Value>
 source_case offer(const char* name, bool inside, std::int32_t nearest) {
   return {name,
-          std::to_string(Value),
+          text_of(Value),
           inside,
           nearest,
           Target::first,
@@ -313,10 +324,18 @@ void PrintTo(const source_case& c, std::ostream* os) {
 constexpr auto int64_min = std::numeric_limits<std::int64_t>::min();
 constexpr auto uint64_max = std::numeric_limits<std::uint64_t>::max();
 
+// Enumerations whose underlying type is wider than the base type: their
+// values are checked as that type holds them, never cut to 32 bits first.
+enum : std::int64_t { wide_enumerated = 4294967297, wide_enumerated_ten = 10 };
+enum : std::uint64_t { unsigned_wide_enumerated = 4294967301 };
+
 const source_case sources[] = {
     // Values that a cut to 32 bits would have made admitted ones.
     offer<indextype, std::int64_t{4294967297}>("int64_into_indextype", false, 10),
     offer<indextype, std::uint64_t{4294967301}>("uint64_into_indextype", false, 10),
+    offer<indextype, wide_enumerated>("int64_enumeration_into_indextype", false, 10),
+    offer<indextype, unsigned_wide_enumerated>("uint64_enumeration_into_indextype", false, 10),
+    offer<indextype, wide_enumerated_ten>("int64_enumeration_10_into_indextype", true, 10),
     offer<indextype, std::numeric_limits<std::size_t>::max()>("size_t_max_into_indextype", false,
                                                               10),
     offer<indextype, std::uint32_t{4294967295}>("uint32_max_into_indextype", false, 10),
@@ -329,6 +348,9 @@ const source_case sources[] = {
     offer<indextype, std::int8_t{-128}>("int8_min_into_indextype", false, 1),
     offer<indextype, std::uint16_t{1}>("uint16_1_into_indextype", true, 1),
     offer<indextype, std::int16_t{0}>("int16_0_into_indextype", false, 1),
+    // Just inside each bound, which clamped() keeps as it is.
+    offer<indextype, std::int64_t{9}>("int64_9_into_indextype", true, 9),
+    offer<indextype, 2U>("unsigned_2_into_indextype", true, 2),
     offer<numbertype, 100UL>("ulong_100_into_numbertype", true, 100),
     offer<numbertype, 101LL>("longlong_101_into_numbertype", false, 100),
     // At the extremes of the base type, from either side of it.
