@@ -16,6 +16,7 @@
 #include <functional>
 #include <ios>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -26,6 +27,8 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 #include <version>  // IWYU pragma: keep ; __cpp_lib_format
 
 #ifdef __cpp_lib_format
@@ -51,9 +54,35 @@ struct stored_as_base {
   static_assert(sizeof(T) == sizeof(std::int32_t));
   static_assert(alignof(T) == alignof(std::int32_t));
   static_assert(std::is_trivially_copyable_v<T>);
-  static_assert(std::is_trivially_default_constructible_v<T>);  // no initial value
   static_assert(std::is_standard_layout_v<T>);
 };
+
+// Made without a value, in every way a program does, a subtype holds its
+// first bound, never 0 nor a value outside the bounds.
+template <typename T>
+constexpr bool made_without_a_value_holds_the_first_bound() {
+  T made;
+  T braced{};
+  T assigned = T::checked(T::last);
+  const bool held_the_last = assigned == T::last;
+  assigned = {};
+  T exchanged = T::checked(T::last);
+  const T previous = std::exchange(exchanged, {});
+  return made == T::first && braced == T::first && T() == T::first && held_the_last &&
+         assigned == T::first && exchanged == T::first && previous == T::last;
+}
+
+template <typename T>
+struct made_without_a_value {
+  static_assert(std::is_nothrow_default_constructible_v<T>);
+  static_assert(made_without_a_value_holds_the_first_bound<T>());
+};
+
+template struct made_without_a_value<indextype>;
+template struct made_without_a_value<numbertype>;
+template struct made_without_a_value<anyvalue>;
+template struct made_without_a_value<subtype<7, 7>>;
+template struct made_without_a_value<subtype<-5, -1>>;
 
 template struct stored_as_base<indextype>;
 template struct stored_as_base<numbertype>;
@@ -489,6 +518,27 @@ TEST(Formatting, AsTheValueUnderEveryIntegerSpecification) {
 #else
   GTEST_SKIP() << "this standard library has no <format>";
 #endif
+}
+
+// --- Made without a value ---------------------------------------------------------
+
+// What the standard containers make without a value is the first bound too,
+// and so is what a wider subtype then takes from it.
+TEST(MadeWithoutAValue, ContainersHoldTheFirstBound) {
+  const std::vector<indextype> made(3);
+  EXPECT_EQ(made, (std::vector<indextype>{indextype{1}, indextype{1}, indextype{1}}));
+
+  std::vector<subtype<-5, -1>> resized;
+  resized.resize(2);
+  EXPECT_EQ(resized.back(), -5);
+
+  std::map<std::string, indextype> counts;
+  EXPECT_EQ(counts["absent"], 1);
+  const numbertype number = counts["absent"];
+  EXPECT_EQ(number, 1);
+
+  const std::array<numbertype, 2> values{};
+  EXPECT_EQ(values[1], 1);
 }
 
 // --- Hashing ---------------------------------------------------------------------

@@ -7,9 +7,15 @@
 //
 // An object is stored exactly as its base type, std::int32_t: the bounds are
 // template arguments, never data, so the type is as small, as aligned and as
-// trivially copyable as the base type, and default construction leaves it
-// without a value just as `std::int32_t x;` does. (Like the base type,
-// `subtype x{};` is zeroed whatever the bounds: store a value before reading.)
+// trivially copyable as the base type.
+//
+// Made without a value, a subtype holds its first bound: `subtype x;`,
+// `subtype x{};`, `x = {};`, the new elements of std::vector<subtype>(n) and
+// of resize(), a std::map's new entry. A plain integer would hold 0 there,
+// or nothing yet, and 0 may lie outside the bounds (1 .. 10 does not admit
+// it): so the type is not trivially default constructible, as no bounded
+// type can be whose bounds leave out 0. A value stored before it is read
+// costs nothing more: the compiler drops the first store.
 //
 // It reads as its base type: a value converts implicitly to std::int32_t, so
 // comparisons and arithmetic work as they do on plain integers and give
@@ -204,9 +210,8 @@ class subtype {
  public:
 #endif
 
-  // No initial value, as for the base type.
-  // cppcheck-suppress uninitMemberVar
-  subtype() = default;
+  // With no value given, the first bound (above).
+  constexpr subtype() noexcept = default;
 
   // Conversions are implicit on purpose: a store reads as plain assignment,
   // and a value reads as its base type.
@@ -355,7 +360,7 @@ class subtype {
 #endif
   }
 
-  basetype value_;
+  basetype value_ = first;
 };
 
 // Reads a subtype from text as std::from_chars reads an integer: on success
