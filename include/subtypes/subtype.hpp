@@ -236,8 +236,18 @@ class subtype {
                                  "error")))
 #pragma clang diagnostic pop
 #else
+#ifdef __clang__
+#pragma clang diagnostic push
+  // Clang 16 to 19 warn of `consteval` under -Wc++20-compat ("incompatible
+  // with C++ standards before C++20") in C++20 itself, which a program's
+  // strictest flags make an error: the header needs C++20.
+#pragma clang diagnostic ignored "-Wc++20-compat"
+#endif
   // cppcheck-suppress noExplicitConstructor
   consteval subtype(T constant) noexcept
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 #endif
       : value_{static_cast<basetype>(detail::as_integer(constant))} {
     if (!contains(constant)) {

@@ -16,7 +16,13 @@
 #   - compile ordinary code that holds subtypes (ordinary_uses.cpp), and
 #     run it with each case right;
 #   - fail to compile a constant out of range and a store between ranges
-#     that share no value, each with a diagnostic that says why.
+#     that share no value, each with a diagnostic that says why;
+#   - compile every public function of the headers (strict_flags.cpp)
+#     without a warning under the compiler's strictest flags as errors (for
+#     Clang -Weverything but the compatibility warnings for C++ before
+#     C++20; for GCC the set below), in every standard mode from C++20 on
+#     that it has, with its own standard library and, where installed,
+#     libc++.
 # With the first compiler, the same from the sources, through add_subdirectory
 # and through FetchContent (which must then build nothing of the project's
 # own: no program, no packaging), and find_package asking for version 2 must
@@ -99,8 +105,48 @@ consume() {
   done
 }
 
+# The strictest flags a program may build with, with every warning an
+# error: Clang's every warning but those for standards before C++20, which
+# the headers need; GCC's every warning that is not about a program's own
+# style of code alone.
+strictest_clang=(-Weverything -Wno-c++98-compat -Wno-c++98-compat-pedantic
+  -Wno-pre-c++20-compat-pedantic -Werror)
+strictest_gcc=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast
+  -Wuseless-cast -Wundef -Wcast-qual -Wcast-align=strict -Wnull-dereference -Wdouble-promotion
+  -Wformat=2 -Wduplicated-cond -Wduplicated-branches -Wlogical-op -Wextra-semi -Wredundant-decls
+  -Wzero-as-null-pointer-constant -Wmissing-declarations -Wsuggest-override -Wnon-virtual-dtor
+  -Woverloaded-virtual -Wimplicit-fallthrough=5 -Wswitch-enum -Wfloat-equal -Werror)
+
+# strictest COMPILER: strict_flags.cpp, against the prefix's headers, in
+# each standard mode and with each standard library the compiler has.
+strictest() {
+  local compiler=$1 flags libraries=("") standard library tried=() listed
+  if "$compiler" --version | grep -q clang; then
+    flags=("${strictest_clang[@]}")
+    ! echo '#include <version>' | "$compiler" -std=c++20 -stdlib=libc++ -x c++ -fsyntax-only - \
+      2>/dev/null || libraries+=(-stdlib=libc++)
+  else
+    flags=("${strictest_gcc[@]}")
+  fi
+  for standard in c++20 c++2b c++2c; do
+    # A mode the compiler does not have yet (c++20 it must have).
+    [[ $standard == c++20 ]] || "$compiler" -std=$standard -x c++ -fsyntax-only /dev/null \
+      2>/dev/null || continue
+    for library in "${libraries[@]}"; do
+      tried+=("$standard${library:+ $library}")
+      "$compiler" -std=$standard ${library:+"$library"} -fsyntax-only "-I$work/prefix/include" "${flags[@]}" \
+        "$here/strict_flags.cpp" >"$work/strict.log" 2>&1 ||
+        fail "$compiler -std=$standard${library:+ $library}: the headers warn under the strictest flags:"$'\n'"$(
+          cat "$work/strict.log")"
+    done
+  done
+  printf -v listed '%s, ' "${tried[@]}"
+  echo "== $compiler, strictest flags: ${listed%, }"
+}
+
 first=$1
 for compiler in "$@"; do
+  strictest "$compiler"
   for where in prefix deb; do
     prefix=$work/$where
     [[ $where == deb ]] && prefix=$work/deb/usr
