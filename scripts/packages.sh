@@ -32,8 +32,10 @@ test_packages=(
   lintian faketime disorderfs pkgconf
   # the documents' transcripts, run as they stand
   python3-cram
-  # the Clang builds
-  clang
+  # the Clang builds, and LLVM's own C++ library, which the consumer test
+  # also builds with, by the Clang of its release (one release of it can be
+  # installed at a time: Debian's default)
+  clang libc++-dev libc++abi-dev
   # the static checks
   "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
   # the release's bill of materials, validated against its format's schema,

@@ -3,6 +3,7 @@
 //
 // Properties of the subtype template and of the program's two subtypes.
 #include <subtypes/format.hpp>  // IWYU pragma: keep ; std::format, where it is
+#include <subtypes/limits.hpp>  // IWYU pragma: keep ; std::numeric_limits of a subtype
 #include <subtypes/subtype.hpp>
 
 #include "program.hpp"
@@ -29,9 +30,8 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
-#include <version>  // IWYU pragma: keep ; __cpp_lib_format
 
-#ifdef __cpp_lib_format
+#ifdef SUBTYPES_FORMAT
 #include <format>
 #endif
 
@@ -88,6 +88,29 @@ template struct stored_as_base<indextype>;
 template struct stored_as_base<numbertype>;
 template struct stored_as_base<anyvalue>;
 template struct stored_as_base<subtype<7, 7>>;
+
+// --- std::numeric_limits: the bounds, for generic code --------------------------
+
+template <typename T, std::int32_t First, std::int32_t Last, bool Signed>
+struct limited_as {
+  using limits = std::numeric_limits<T>;
+  static_assert(limits::is_specialized && limits::is_bounded && limits::is_integer &&
+                limits::is_exact && !limits::is_modulo && limits::radix == 2);
+  static_assert(limits::is_signed == Signed);
+  static_assert(limits::digits == 31 && limits::digits10 == 9);
+  static_assert(std::is_same_v<decltype(limits::min()), T> &&
+                std::is_same_v<decltype(limits::max()), T>);
+  static_assert(limits::min() == First && limits::lowest() == First && limits::max() == Last);
+  // What an integer has no value for is T(), which is admitted.
+  static_assert(limits::epsilon() == First && limits::infinity() == First &&
+                limits::quiet_NaN() == First && limits::denorm_min() == First);
+};
+
+template struct limited_as<indextype, 1, 10, false>;
+template struct limited_as<numbertype, 1, 100, false>;
+template struct limited_as<anyvalue, int32_min, int32_max, true>;
+template struct limited_as<subtype<-5, -1>, -5, -1, true>;
+template struct limited_as<subtype<0, 0>, 0, 0, false>;
 
 // --- Conversions -----------------------------------------------------------
 
@@ -503,7 +526,7 @@ TEST(Printing, WritesTheValue) {
 // Where the standard library has <format>, a subtype formats as its value
 // does, under every integer format specification.
 TEST(Formatting, AsTheValueUnderEveryIntegerSpecification) {
-#ifdef __cpp_lib_format
+#ifdef SUBTYPES_FORMAT
   numbertype number = 42;
   std::int32_t plain = number;
   for (const std::string_view spec :

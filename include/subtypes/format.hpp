@@ -4,7 +4,10 @@
 // std::format and std::print for subtypes::subtype: a subtype is formatted as
 // its value, with every format specification of an integer ("{}", "{:+}",
 // "{:#x}", "{:>6}", "{:c}"...). Include it as <subtypes/format.hpp>
-// wherever the standard library has <format>; elsewhere it adds nothing.
+// wherever the standard library has a working <format>: where it says so
+// (__cpp_lib_format), and in libc++ 17 and 18, whose <format> works but
+// which set that macro only from LLVM 19 on. There it defines
+// SUBTYPES_FORMAT to 1, and includes <format>; elsewhere it adds nothing.
 // It is a header of its own because <format> costs a translation unit far
 // more than the subtype itself.
 #ifndef SUBTYPES_FORMAT_HPP
@@ -15,7 +18,8 @@
 #include <cstdint>
 #include <version>
 
-#ifdef __cpp_lib_format
+#if defined(__cpp_lib_format) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 170000)
+#define SUBTYPES_FORMAT 1
 #include <format>
 
 // (The standard invites specializations of std::formatter.)

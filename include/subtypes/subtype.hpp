@@ -3,7 +3,8 @@
 //
 // subtypes::subtype<First, Last>: a range-bounded subtype of the 32-bit
 // signed integer. Header-only, C++20; include it as <subtypes/subtype.hpp>
-// (and <subtypes/format.hpp> for std::format and std::print).
+// (and <subtypes/format.hpp> for std::format and std::print,
+// <subtypes/limits.hpp> for std::numeric_limits).
 //
 // An object is stored exactly as its base type, std::int32_t: the bounds are
 // template arguments, never data, so the type is as small, as aligned and as

@@ -22,7 +22,7 @@
 #     Clang -Weverything but the compatibility warnings for C++ before
 #     C++20; for GCC the set below), in every standard mode from C++20 on
 #     that it has, with its own standard library and, where installed,
-#     libc++.
+#     libc++, and give the right results.
 # With the first compiler, the same from the sources, through add_subdirectory
 # and through FetchContent (which must then build nothing of the project's
 # own: no program, no packaging), and find_package asking for version 2 must
@@ -134,10 +134,13 @@ strictest() {
       2>/dev/null || continue
     for library in "${libraries[@]}"; do
       tried+=("$standard${library:+ $library}")
-      "$compiler" -std=$standard ${library:+"$library"} -fsyntax-only "-I$work/prefix/include" "${flags[@]}" \
-        "$here/strict_flags.cpp" >"$work/strict.log" 2>&1 ||
+      if ! "$compiler" -std=$standard ${library:+"$library"} "-I$work/prefix/include" "${flags[@]}" \
+        -o "$work/strict" "$here/strict_flags.cpp" >"$work/strict.log" 2>&1; then
         fail "$compiler -std=$standard${library:+ $library}: the headers warn under the strictest flags:"$'\n'"$(
           cat "$work/strict.log")"
+      elif ! "$work/strict"; then
+        fail "$compiler -std=$standard${library:+ $library}: a public function gave a wrong result"
+      fi
     done
   done
   printf -v listed '%s, ' "${tried[@]}"
