@@ -10,16 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <ios>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <ranges>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -541,6 +544,63 @@ TEST(Formatting, AsTheValueUnderEveryIntegerSpecification) {
 #else
   GTEST_SKIP() << "this standard library has no <format>";
 #endif
+}
+
+// --- Every admitted value, as a range ----------------------------------------------
+
+template <typename T>
+constexpr std::int64_t sum_of_range() {
+  std::int64_t sum = 0;
+  for (const T value : T::range()) {
+    // cppcheck-suppress useStlAlgorithm ; the range-for loop is what is tested
+    sum += value;
+  }
+  return sum;
+}
+
+template <typename T>
+struct ranges_over_every_value {
+  using values = decltype(T::range());
+  static_assert(std::ranges::random_access_range<values> && std::ranges::sized_range<values> &&
+                std::ranges::common_range<values>);
+  static_assert(std::random_access_iterator<std::ranges::iterator_t<values>>);
+  static_assert(std::is_same_v<std::ranges::range_value_t<values>, T> &&
+                std::is_same_v<std::ranges::range_reference_t<values>, T>);
+  static constexpr std::int64_t count = std::int64_t{T::last} - T::first + 1;
+  static_assert(std::ranges::size(T::range()) == static_cast<std::uint64_t>(count) &&
+                T::range().end() - T::range().begin() == count && !T::range().empty());
+  static_assert(*T::range().begin() == T::first && *(T::range().end() - 1) == T::last &&
+                T::range().begin()[count - 1] == T::last &&
+                *std::ranges::prev(T::range().end()) == T::last);
+};
+
+template struct ranges_over_every_value<indextype>;
+template struct ranges_over_every_value<numbertype>;
+template struct ranges_over_every_value<anyvalue>;
+template struct ranges_over_every_value<subtype<7, 7>>;
+template struct ranges_over_every_value<subtype<int32_max - 2, int32_max>>;
+template struct ranges_over_every_value<subtype<int32_min, int32_min + 2>>;
+
+static_assert(sum_of_range<indextype>() == 55 && sum_of_range<subtype<7, 7>>() == 7 &&
+              sum_of_range<subtype<int32_max - 2, int32_max>>() == 3 * std::int64_t{int32_max} - 3);
+static_assert(std::ranges::size(anyvalue::range()) == 4294967296U);
+
+TEST(Range, GivesEveryAdmittedValueInOrder) {
+  std::vector<std::int32_t> seen;
+  for (const indextype value : indextype::range()) {
+    // cppcheck-suppress useStlAlgorithm ; the range-for loop is what is tested
+    seen.push_back(value);
+  }
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+  std::vector<std::int32_t> backwards;
+  for (auto at = indextype::range().end(); at != indextype::range().begin();) {
+    backwards.push_back(*--at);
+  }
+  EXPECT_EQ(backwards, (std::vector<std::int32_t>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(std::ranges::count_if(numbertype::range(), [](numbertype n) { return n % 10 == 0; }),
+            10);
+  EXPECT_EQ(std::ranges::max(subtype<-3, 2>::range()), 2);
 }
 
 // --- Made without a value ---------------------------------------------------------

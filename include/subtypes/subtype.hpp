@@ -79,6 +79,7 @@
 
 #include <charconv>
 #include <cinttypes>
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -330,6 +331,17 @@ class subtype {
   template <nonnumber T>
   static constexpr subtype clamped(T) = delete;  // not a number: never checked
 
+  class values;
+
+  // Every admitted value, first to last: `for (subtype i : subtype::range())`
+  // stores each without a check, and compiles to the loop over a plain
+  // integer. A random-access, sized range of the C++20 concepts
+  // (std::ranges::random_access_range and sized_range, for the std::ranges
+  // algorithms), whose elements are the subtype, made as they are read: as
+  // for std::views::iota, the iterator traits of C++17 see an input
+  // iterator in it (use std::ranges::prev, not std::prev).
+  [[nodiscard]] static constexpr values range() noexcept;
+
  private:
   // Tags a value that has already been admitted.
   struct admitted {};
@@ -373,6 +385,104 @@ class subtype {
 
   basetype value_ = first;
 };
+
+// The admitted values of a subtype, as range() gives them: begin() to end(),
+// size() of them. An iterator holds the value it stands at, as an integer
+// wide enough for the one past the last: the base type where that fits in
+// it, as it does for every subtype whose last bound is not the base type's
+// greatest value.
+template <std::int32_t First, std::int32_t Last>
+class subtype<First, Last>::values {
+  using position = std::conditional_t<(Last < 2147483647), std::int32_t, std::int64_t>;
+
+ public:
+  // The C++20 iterator concepts take an iterator that names no category
+  // for a random-access one, and so does this, which needs no header of the
+  // standard's iterator tags; its elements are values, made as they are read.
+  class iterator {
+   public:
+    using value_type = subtype;
+    using difference_type = std::int64_t;
+
+    constexpr iterator() noexcept = default;
+
+    [[nodiscard]] constexpr subtype operator*() const noexcept {
+      return subtype{admitted{}, static_cast<basetype>(at_)};
+    }
+    [[nodiscard]] constexpr subtype operator[](difference_type offset) const noexcept {
+      return *(*this + offset);
+    }
+
+    constexpr iterator& operator++() noexcept {
+      ++at_;
+      return *this;
+    }
+    constexpr iterator operator++(int) noexcept {
+      const iterator before = *this;
+      ++at_;
+      return before;
+    }
+    constexpr iterator& operator--() noexcept {
+      --at_;
+      return *this;
+    }
+    constexpr iterator operator--(int) noexcept {
+      const iterator before = *this;
+      --at_;
+      return before;
+    }
+    constexpr iterator& operator+=(difference_type offset) noexcept {
+      at_ = static_cast<position>(at_ + offset);
+      return *this;
+    }
+    constexpr iterator& operator-=(difference_type offset) noexcept {
+      at_ = static_cast<position>(at_ - offset);
+      return *this;
+    }
+    [[nodiscard]] friend constexpr iterator operator+(iterator at,
+                                                      difference_type offset) noexcept {
+      return at += offset;
+    }
+    [[nodiscard]] friend constexpr iterator operator+(difference_type offset,
+                                                      iterator at) noexcept {
+      return at += offset;
+    }
+    [[nodiscard]] friend constexpr iterator operator-(iterator at,
+                                                      difference_type offset) noexcept {
+      return at -= offset;
+    }
+    [[nodiscard]] friend constexpr difference_type operator-(iterator to, iterator from) noexcept {
+      return static_cast<difference_type>(to.at_) - static_cast<difference_type>(from.at_);
+    }
+    [[nodiscard]] friend constexpr bool operator==(iterator, iterator) noexcept = default;
+    // Written out: Clang 13 to 15 warn of a defaulted one
+    // (-Wzero-as-null-pointer-constant).
+    [[nodiscard]] friend constexpr auto operator<=>(iterator left, iterator right) noexcept {
+      return left.at_ <=> right.at_;
+    }
+
+   private:
+    friend values;
+    constexpr explicit iterator(position at) noexcept : at_{at} {}
+
+    position at_ = First;
+  };
+
+  [[nodiscard]] constexpr iterator begin() const noexcept { return iterator{First}; }
+  [[nodiscard]] constexpr iterator end() const noexcept {
+    return iterator{static_cast<position>(position{Last} + 1)};
+  }
+  // How many values the subtype admits: up to 2^32, so 64 bits wide.
+  [[nodiscard]] constexpr std::uint64_t size() const noexcept {
+    return static_cast<std::uint64_t>(std::int64_t{Last} - std::int64_t{First} + 1);
+  }
+  [[nodiscard]] constexpr bool empty() const noexcept { return false; }
+};
+
+template <std::int32_t First, std::int32_t Last>
+constexpr auto subtype<First, Last>::range() noexcept -> values {
+  return values{};
+}
 
 // Reads a subtype from text as std::from_chars reads an integer: on success
 // the value is stored and ptr is past the number; where no number starts,

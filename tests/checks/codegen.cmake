@@ -7,10 +7,10 @@
 # Compiles the two variants of one source, SUBTYPES as it is and PLAIN with
 # PLAIN_INTEGERS defined, to optimised assembly, each with the command that
 # the build's compile commands COMMANDS give for it: the program's own
-# settings. Fails unless both give the same instructions. A sanitizer's
-# instrumentation is left out (-fsanitize=...): it guards the variables
-# that each variant happens to keep on its stack, and the comparison is of
-# the code the program itself asks for.
+# settings. Fails unless both give the same instructions (their alignment
+# aside). A sanitizer's instrumentation is left out (-fsanitize=...): it
+# guards the variables that each variant happens to keep on its stack, and
+# the comparison is of the code the program itself asks for.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 file(MAKE_DIRECTORY "${WORK}")
@@ -24,14 +24,18 @@ foreach(variant IN ITEMS subtypes plain)
   # line numbers differ between the variants.
   run_or_fail("compile ${${source}}" WORKING_DIRECTORY "${command_DIRECTORY}" COMMAND
     ${command} -O2 -g0 -S -fno-asynchronous-unwind-tables)
-  # Directives that name the source or the compiler say nothing about code.
+  # Directives that name the source or the compiler say nothing about code,
+  # and nor does the padding that aligns a label (GCC aligns the head of a
+  # plain loop, and not always that of the same loop through an iterator).
   file(STRINGS "${WORK}/${variant}.s" lines REGEX "^[^#]")
-  list(FILTER lines EXCLUDE REGEX "^[ \t]*\\.(file|ident)[ \t]")
+  list(FILTER lines EXCLUDE REGEX "^[ \t]*\\.(file|ident|p2align|balign|align)[ \t]")
   string(REPLACE ";" "\n" ${variant} "${lines}")
 endforeach()
 
+get_filename_component(name "${WORK}" NAME)
 if(NOT subtypes STREQUAL plain)
-  message(FATAL_ERROR "a widening store does not compile to a plain store.\n"
-                      "subtypes:\n${subtypes}\n\nplain integers:\n${plain}")
+  message(FATAL_ERROR "${name}: the subtype's code does not compile to the instructions of "
+                      "its plain variant.\nsubtypes:\n${subtypes}\n\nplain integers:\n${plain}")
 endif()
-message(STATUS "a widening store compiles to the same instructions as a plain store:\n${subtypes}")
+message(STATUS "${name}: the subtype's code compiles to the same instructions as its "
+               "plain variant:\n${subtypes}")

@@ -57,6 +57,14 @@ bool each_gives_what_it_must(int count_of_arguments, std::string_view text) {
                written_error == std::errc{} && last == std::to_address(written.end()) &&
                written == "2a" && printed.str() == "7 5" &&
                std::hash<indextype>{}(count) == std::hash<std::int32_t>{}(7);
+  std::int32_t sum = 0;
+  for (const indextype value : indextype::range()) {
+    sum += value;
+  }
+  const auto values = indextype::range();
+  right = right && sum == 55 && values.size() == 10 && !values.empty() && values.begin()[9] == 10 &&
+          values.end() - values.begin() == 10 && *(values.end() - 1) == 10 &&
+          values.begin() < values.end();
   using limits = std::numeric_limits<indextype>;
   right = right && limits::is_specialized && limits::min() == 1 && limits::lowest() == 1 &&
           limits::max() == 10 && !limits::is_signed && limits::epsilon() == 1;
