@@ -19,7 +19,7 @@
 #include <version>
 
 #if defined(__cpp_lib_format) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 170000)
-#define SUBTYPES_FORMAT 1
+#define SUBTYPES_FORMAT 1  // NOLINT(cppcoreguidelines-macro-usage): for #ifdef
 #include <format>
 
 // (The standard invites specializations of std::formatter.)
