@@ -110,9 +110,9 @@ done
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build/bench/CMakeCache.txt)
 compiler_rounds=$((rounds / 100 > 11 ? rounds / 100 : 11))
 flags=(-std=c++20 -Iinclude)
-units=(plain subtype format)
+units=(plain subtype format limits)
 printf 'void store(int& count) { count = 5; }\n' >"$work/plain.cpp"
-for header in subtype format; do
+for header in subtype format limits; do
   printf '#include <subtypes/%s.hpp>\n\nvoid store(subtypes::subtype<1, 10>& count) { count = 5; }\n' \
     "$header" >"$work/$header.cpp"
 done
