@@ -205,9 +205,12 @@ class subtype {
 #ifdef SUBTYPES_CONSTANT_BY_ATTRIBUTE
  private:
   // contains() for the constant constructor's attribute, which Clang reads
-  // before it checks the constructor's constraint, so for any type.
+  // before it checks the constructor's constraint, so for any type, and
+  // through a reference, since a type of any kind may not copy (a
+  // std::tuple of references, which Clang 17 meets in libstdc++ 14's
+  // std::unordered_map).
   template <typename T>
-  static constexpr bool holds(T value) noexcept {
+  static constexpr bool holds(const T& value) noexcept {
     if constexpr (source<T>) {
       return contains(value);
     } else {
