@@ -5,10 +5,10 @@
 # bench/run.sh [ROUNDS]
 #
 # Measures what one run of the program costs, as a whole process, beside
-# reference programs that bound it: /bin/true, the freestanding floor (only
-# the exit system call) and an empty main() linked exactly as the program is,
-# and beside the program as it ships (a static PIE) the same program linked
-# dynamically (SUBTYPES_STATIC_PIE=OFF), the link it was chosen over.
+# reference programs that bound it: /bin/true and the freestanding floor
+# (only the exit system call), and beside the program as it ships (at its
+# own entry) the same program started through the C runtime
+# (SUBTYPES_OWN_ENTRY=OFF, a dynamic PIE), the start it was chosen over.
 # Writes the figures, as Markdown, to bench/results.md, the one place they
 # are kept, and prints them.
 #
@@ -18,7 +18,8 @@
 # on one processor, so that no run pays for moving between processors (under
 # Wine, where every start talks to the wineserver, that alone can halve or
 # double a time). Instructions are counted by callgrind with an empty environment,
-# which makes them repeatable: for the whole run, and for main() and what it
+# which makes them repeatable: for the whole run, and for the function that
+# calls the main procedure (main(), or the program's own entry) and what it
 # calls. System calls are counted by strace; heap allocations are the calls
 # to malloc, calloc, realloc and operator new that callgrind saw.
 #
@@ -40,14 +41,14 @@ done
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
-cmake --preset bench -B build/bench-dynamic -DSUBTYPES_STATIC_PIE=OFF >/dev/null
-cmake --build build/bench-dynamic --target subtypes >/dev/null
+cmake --preset bench -B build/bench-c-runtime -DSUBTYPES_OWN_ENTRY=OFF >/dev/null
+cmake --build build/bench-c-runtime --target subtypes >/dev/null
 bin=build/bench/bin
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-programs=(/bin/true "$bin/floor" "$bin/empty_main" "$bin/subtypes" build/bench-dynamic/bin/subtypes)
-names=("/bin/true" "floor (exit only)" "empty main, same link" "subtypes" "subtypes, dynamic PIE")
+programs=(/bin/true "$bin/floor" "$bin/subtypes" build/bench-c-runtime/bin/subtypes)
+names=("/bin/true" "floor (exit only)" "subtypes" "subtypes through the C runtime")
 
 # callgrind_instructions OUT_FILE [callgrind options] PROGRAM
 callgrind_instructions() {
@@ -81,15 +82,17 @@ read -r -a medians < <(
   taskset -c "$cpu" "$bin/interleave" "$rounds" "${args[@]::${#args[@]}-1}" | awk '{ printf "%s ", $1 } END { print "" }'
 )
 
-table="| program | median wall time | vs /bin/true | vs floor | instructions, whole run | instructions in main | system calls | open/read/write calls | heap allocations, whole run / in main | size |
+table="| program | median wall time | vs /bin/true | vs floor | instructions, whole run | instructions from the entry's call | system calls | open/read/write calls | heap allocations, whole run / from the entry's call | size |
 |---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for i in "${!programs[@]}"; do
   p=${programs[$i]}
   whole=$(callgrind_instructions "$work/cg.$i" "$p")
   in_main="-"
   main_heap="-"
-  if nm --defined-only "$p" 2>/dev/null | awk '$3 == "main" { found = 1 } END { exit !found }'; then
-    in_main=$(callgrind_instructions "$work/cgmain.$i" --toggle-collect=main "$p")
+  entry=$(nm --defined-only "$p" 2>/dev/null |
+    awk '$3 == "main" || $3 == "subtypes_start" { print $3; exit }')
+  if [[ -n $entry ]]; then
+    in_main=$(callgrind_instructions "$work/cgmain.$i" --toggle-collect="$entry" "$p")
     main_heap=$(heap_allocations "$work/cgmain.$i")
   fi
   env -i strace -f -qq -o "$work/st.$i" "$p"
@@ -161,8 +164,9 @@ processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   echo
   echo "$table"
   echo
-  echo "\"-\": the program has no main() to measure on its own (/bin/true is stripped; the floor has none)."
-  echo "callgrind counts no instruction for the floor: its only block ends in the exit call. It executes 3."
+  echo "\"-\": nothing to measure on its own (/bin/true is stripped; the floor has no function that calls another)."
+  echo "The entry's call: main() through the C runtime, subtypes_start at the program's own entry."
+  echo "callgrind counts no instruction in a block that ends in the exit call: the floor executes 3, and the program's own entry 6 (3 in _start, 3 in subtypes_start)."
   echo
   echo "What including a header costs, with $("$compiler" --version | head -n 1), $compiler_rounds interleaved compiles each on one processor."
   echo

@@ -119,7 +119,6 @@ if(WIN32)
   foreach(name IN LISTS windows_texts)
     subtypes_package_file(program "${name}" "${staged}/windows/${name}")
   endforeach()
-  subtypes_package_file(program NOTICES.txt "${SUBTYPES_NOTICES}")
 else()
   set(docdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
   subtypes_package_file(program "${CMAKE_INSTALL_BINDIR}/subtypes" PROGRAM)
@@ -130,7 +129,7 @@ else()
   # The development package's own texts, beside what include/CMakeLists.txt
   # gives it.
   set(devdocdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/lib${PROJECT_NAME}-dev")
-  subtypes_package_file(development "${devdocdir}/copyright" "${SUBTYPES_DEV_NOTICES}")
+  subtypes_package_file(development "${devdocdir}/copyright" "${SUBTYPES_NOTICES}")
   subtypes_package_file(development "${devdocdir}/changelog.gz" "${staged}/changelog.gz")
 endif()
 
@@ -178,10 +177,6 @@ else()
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE all)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
   set(CPACK_SUBTYPES_MULTIARCH_FOREIGN "lib${PROJECT_NAME}-dev")
-  # The program's .deb names the source packages whose code is linked into
-  # it (cmake/Notices.cmake), in the Built-Using field that
-  # cmake/cpack/reproducible_archives.cmake writes, since CPack writes none.
-  set(CPACK_SUBTYPES_BUILT_USING "${PROJECT_NAME}" "${SUBTYPES_BUILT_USING}")
   set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "range-bounded subtypes of the 32-bit signed integer (C++20)
 The header-only class template subtypes::subtype<First, Last>: a subtype
 stored exactly as std::int32_t, to which a constant outside its bounds, or
@@ -231,8 +226,12 @@ list(JOIN files "\n" files)
 subtypes_stage_text("${staged}/files" "${files}\n")
 # packaging/release: the version, the time stamp of every file and the
 # maintainer, as this build resolved them, for the release script.
+# With them, the path of the program in its packages and the Python that
+# runs the release's own scripts (cmake/Python.cmake).
+subtypes_package_files(program_path program)
 subtypes_stage_text("${staged}/release"
-  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}\n")
+  "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}
+program=${program_path_PROGRAM}\npython=${SUBTYPES_PYTHON}\n")
 # packaging/packages: the file name of each package this build makes, a
 # line "<package> <kind> <file>" each (program or development; zip, tgz or
 # deb), for the release test and the consumer test.

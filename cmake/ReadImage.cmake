@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 #
 # How the checks read what the shipped images and packages record:
-# tests/checks/read_image.py and tests/checks/read_package.py, run by a
-# Python 3 that has the libraries that read each image format (Debian's
-# python3-pefile and python3-pyelftools).
+# tests/checks/read_image.py and tests/checks/read_package.py, run by
+# SUBTYPES_PYTHON (cmake/Python.cmake), which must have the libraries that
+# read each image format (Debian's python3-pefile and python3-pyelftools).
 #
 # subtypes_read_image_command(<variable>)
 #   Puts in <variable> the command that prints what an image's headers say,
@@ -12,20 +12,15 @@
 # subtypes_read_package_command(<variable>)
 #   The same for the command that prints the entries of a package, each
 #   with its type and mode.
-function(subtypes_python_has_readers result python)
-  execute_process(COMMAND "${python}" -c "import pefile, elftools"
-    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-  if(NOT status EQUAL 0)
-    set(${result} FALSE PARENT_SCOPE)
-  endif()
-endfunction()
-
 function(subtypes_read_image_command variable)
-  find_program(SUBTYPES_PYTHON NAMES python3 VALIDATOR subtypes_python_has_readers
-    DOC "A Python 3 with pefile and elftools (Debian's python3-pefile, python3-pyelftools)")
-  if(NOT SUBTYPES_PYTHON)
-    message(FATAL_ERROR "No Python 3 with pefile and elftools: install python3-pefile and "
-                        "python3-pyelftools, or set SUBTYPES_PYTHON")
+  if(NOT DEFINED CACHE{SUBTYPES_PYTHON_HAS_READERS})
+    execute_process(COMMAND "${SUBTYPES_PYTHON}" -c "import pefile, elftools"
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${SUBTYPES_PYTHON} has no pefile or no elftools: install "
+                          "python3-pefile and python3-pyelftools")
+    endif()
+    set(SUBTYPES_PYTHON_HAS_READERS TRUE CACHE INTERNAL "")
   endif()
   set(${variable} "${SUBTYPES_PYTHON}" "${PROJECT_SOURCE_DIR}/tests/checks/read_image.py"
     PARENT_SCOPE)

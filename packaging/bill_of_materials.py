@@ -9,11 +9,15 @@ Writes RELEASEDIR/<name>-<version>.cdx.json for the files of RELEASEDIR
 (every one but SHA256SUMS), each with its SHA-256, made by the BUILD trees
 (each a build of one platform, whose packages/ and packaging/ the release
 took its packages and their facts from). Every package that holds a program
-contains it, as a component of its own with its SHA-256, and the program in
-turn contains, statically linked, each Debian source package whose code the
-build found in it (packaging/components.json), with its version, its package
-URL and its licence as an SPDX expression. A component's property
-"subtypes:joined" says how it is joined to the one that holds it.
+contains it, as a component of its own with its SHA-256: the project's own
+code alone, under the project's licence, since nothing of others is linked
+into it. A component's property "subtypes:joined" says how it is joined to
+the one that holds it.
+
+The metadata name the release itself (with its package URL), the tool that
+wrote the document and the maintainer who made the release, as its author.
+The dependency graph gives every component: the release holds its files,
+each package holds its program, and a program depends on nothing.
 
 The document depends on nothing but those files and the build's time stamp:
 its serial number is derived from their checksums, its time is the time
@@ -25,10 +29,10 @@ import hashlib
 import io
 import json
 import os
+import re
 import subprocess
 import sys
 import tarfile
-import urllib.parse
 import uuid
 import zipfile
 
@@ -64,13 +68,6 @@ def members(package):
                 yield info.name.removeprefix("./"), archive.extractfile(info).read()
 
 
-def purl(component, distribution):
-    """The package URL of a Debian source package at its version."""
-    version = urllib.parse.quote(component["version"], safe="")
-    return (f"pkg:deb/debian/{component['source']}@{version}"
-            f"?arch=source&distro=debian-{distribution}")
-
-
 def distribution_version():
     """This machine's Debian release, as os-release gives it."""
     with open("/etc/os-release", encoding="utf-8") as file:
@@ -94,14 +91,13 @@ def main():
     document = f"{name}-{known['version']}.cdx.json"
     distribution = distribution_version()
 
-    # The program and its components, by package file.
+    # The program each package of a build holds, by package file.
     programs = {}
     for build in builds:
-        with open(os.path.join(build, "packaging", "components.json"), encoding="utf-8") as file:
-            made_of = json.load(file)
+        program = facts(build)["program"]
         with open(os.path.join(build, "packages", "SHA256SUMS"), encoding="utf-8") as file:
             for line in file:
-                programs.setdefault(line.split()[1], (build, made_of))
+                programs.setdefault(line.split()[1], program)
 
     files = sorted(entry for entry in os.listdir(release)
                    if entry not in ("SHA256SUMS", document)
@@ -114,40 +110,28 @@ def main():
         component = {"type": "file", "bom-ref": entry, "name": entry,
                      "hashes": [{"alg": "SHA-256", "content": digest}]}
         if entry in programs:
-            build, made_of = programs[entry]
+            wanted = programs[entry]
             held = [(path, data) for path, data in members(os.path.join(release, entry))
-                    if path.endswith("/" + made_of["program"]) or path == made_of["program"]]
+                    if path.endswith("/" + wanted) or path == wanted]
             if len(held) > 1:
-                sys.exit(f"{entry} holds more than one {made_of['program']}")
-            if held and made_of["program"]:
+                sys.exit(f"{entry} holds more than one {wanted}")
+            if held:
                 path, data = held[0]
-                licences = ["MIT"] + [c["license"] for c in made_of["components"]]
-                program = {
+                component["components"] = [{
                     "type": "application", "bom-ref": f"{entry}/{path}", "name": path,
                     "version": known["version"],
                     "hashes": [{"alg": "SHA-256", "content": sha256(data)}],
-                    "licenses": [{"expression": " AND ".join(
-                        f"({licence})" if " OR " in licence else licence
-                        for licence in licences)}],
-                    "properties": joined("contained"),
-                    "components": []}
-                for part in made_of["components"]:
-                    link = purl(part, distribution)
-                    linked = ", ".join(
-                        item["file"] if item["members"] is None
-                        else f"{item['members']} of {item['file']}" for item in part["files"])
-                    program["components"].append({
-                        "type": "library", "bom-ref": f"{entry}/{path}/{link}",
-                        "name": part["source"], "version": part["version"], "purl": link,
-                        "copyright": part["copyright"],
-                        "licenses": [{"expression": part["license"]}],
-                        "description": f"from {', '.join(part['packages'])}: {linked}",
-                        "properties": joined("statically linked")})
-                component["components"] = [program]
+                    "licenses": [{"license": {"id": "MIT"}}],
+                    "description": "the project's own code alone: nothing of others is linked in",
+                    "properties": joined("contained")}]
         components.append(component)
 
     epoch = int(known["epoch"])
     stamp = datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc)
+    maintainer = re.fullmatch(r"(.+?) <([^>]+)>", known["maintainer"])
+    if maintainer is None:
+        sys.exit(f"the maintainer `{known['maintainer']}` is not 'Name <address>'")
+    root = f"{name}@{known['version']}"
     bom = {
         "$schema": "http://cyclonedx.org/schema/bom-1.6.schema.json",
         "bomFormat": "CycloneDX",
@@ -156,13 +140,23 @@ def main():
         "version": 1,
         "metadata": {
             "timestamp": stamp.strftime("%Y-%m-%dT%H:%M:%SZ"),
-            "component": {
-                "type": "application", "bom-ref": f"{name}@{known['version']}", "name": name,
+            "tools": {"components": [{
+                "type": "application", "name": f"{name} bill_of_materials.py",
                 "version": known["version"],
-                "supplier": {"name": known["maintainer"].split(" <")[0]},
+                "description": "packaging/bill_of_materials.py of the release's sources"}]},
+            "authors": [{"name": maintainer.group(1), "email": maintainer.group(2)}],
+            "component": {
+                "type": "application", "bom-ref": root, "name": name,
+                "version": known["version"], "purl": f"pkg:generic/{name}@{known['version']}",
+                "supplier": {"name": maintainer.group(1)},
                 "licenses": [{"license": {"id": "MIT"}}]},
             "properties": [{"name": "subtypes:built-on", "value": f"Debian {distribution}"}]},
         "components": components,
+        "dependencies": [{"ref": root, "dependsOn": [c["bom-ref"] for c in components]}]
+        + [{"ref": c["bom-ref"], "dependsOn": [p["bom-ref"] for p in c.get("components", [])]}
+           for c in components]
+        + [{"ref": p["bom-ref"], "dependsOn": []}
+           for c in components for p in c.get("components", [])],
     }
     with open(os.path.join(release, document), "w", encoding="utf-8") as file:
         json.dump(bom, file, indent=2, ensure_ascii=True)

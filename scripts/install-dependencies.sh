@@ -31,31 +31,24 @@ packages=("${release_packages[@]}" "${test_packages[@]}" "${compilers[@]}")
 
 mapfile -t missing < <(missing_packages "${packages[@]}")
 
-# fetch_schemas: the bill of materials' schemas in $bom_schemas, fetched
-# with npm and checked against their package's integrity before use.
-fetch_schemas() {
-  [[ ! -f $bom_schemas/.fetched ]] || return 0
-  local folder digest
-  folder=$(mktemp -d)
-  trap 'rm -rf "$folder"' RETURN
-  echo "Fetching the schemas of the bill of materials: $bom_schemas_package"
-  (cd "$folder" && npm pack --silent "$bom_schemas_package" >/dev/null)
-  digest=sha512-$(python3 -c 'import base64, hashlib, sys
-print(base64.b64encode(hashlib.sha512(sys.stdin.buffer.read()).digest()).decode())' <"$folder"/*.tgz)
-  [[ $digest == "$bom_schemas_integrity" ]] || {
-    echo "$bom_schemas_package is not the package scripts/packages.sh names: its integrity is" \
-      "$digest" >&2
-    return 1
-  }
-  rm -rf "$bom_schemas"
-  mkdir -p "$bom_schemas"
-  tar -xzf "$folder"/*.tgz -C "$bom_schemas" --strip-components=3 --wildcards \
-    'package/res/schema/*.schema.json'
-  echo "$bom_schemas_package" >"$bom_schemas/.fetched"
+# install_bom_validator: the bill of materials' validator and schemas in
+# $bom_validator, as tests/release/cyclonedx/package-lock.json pins them (npm
+# ci refuses a package whose integrity is not the one it names), once.
+install_bom_validator() {
+  local pinned=tests/release/cyclonedx
+  if [[ -f $bom_validator/package-lock.json ]] && cmp -s "$pinned/package-lock.json" \
+    "$bom_validator/package-lock.json" && [[ -d $bom_schemas ]]; then
+    return 0
+  fi
+  echo "Installing the bill of materials' validator: $pinned/package-lock.json"
+  rm -rf "$bom_validator"
+  mkdir -p "$bom_validator"
+  cp "$pinned/package.json" "$pinned/package-lock.json" "$bom_validator/"
+  (cd "$bom_validator" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 }
 
 if ((${#missing[@]} == 0)); then
-  fetch_schemas
+  install_bom_validator
   exit 0
 fi
 
@@ -90,4 +83,4 @@ if ((${#unknown[@]})); then
   exit 1
 fi
 apt-get install -y -q -- "${missing[@]}"
-fetch_schemas
+install_bom_validator

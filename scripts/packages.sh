@@ -14,9 +14,9 @@ release_packages=(
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   # the packages, made reproducible, and the source archive
   dpkg tar gzip strip-nondeterminism coreutils
-  # the notices, read from the link and from Debian's licence texts; the
-  # build record, which apt's own resolver lists
-  python3 base-files python3-apt
+  # the check of the program's link, and the bill of materials; the build
+  # record, which apt's own resolver lists
+  python3 python3-apt
 )
 
 # What the tests need beside that (scripts/test.sh), but for the supported
@@ -39,21 +39,22 @@ test_packages=(
   # the static checks
   "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
   # the release's bill of materials, validated against its format's schema,
-  # and the sources' licences
-  python3-jsonschema reuse
+  # and held to the copyright files, read as Debian reads them; the sources'
+  # licences
+  python3-jsonschema python3-debian reuse
 )
-# npm, which fetches the schema below, unless the machine has one already
-# (a Node.js of another source brings its own, which Debian's would clash
-# with).
+# npm and Node.js, which install and run the bill of materials' validator
+# below, unless the machine has them already (a Node.js of another source
+# brings its own npm, which Debian's would clash with).
 command -v npm >/dev/null || test_packages+=(npm)
 
-# The published JSON schemas of the bill of materials' format, CycloneDX, as
-# CycloneDX's own library ships them in the npm registry, pinned by that
-# package's integrity: install-dependencies.sh fetches it (npm pack) and
-# unpacks the schemas into bom_schemas, where the release test reads them.
-bom_schemas_package=@cyclonedx/cyclonedx-library@10.5.1
-bom_schemas_integrity=sha512-qI9SP3s0OmEaRdNbdcvwJ3POKXtKX8EJJdmUqhil2TrUNA3xN20Yc8sM73LcnzRHfiFcJVEY0WOmfNj9ZktesA==
-bom_schemas=build/schemas/cyclonedx
+# CycloneDX's own library, with the validators it names and its format's
+# published JSON schemas, from the npm registry, each package pinned by its
+# integrity in tests/release/cyclonedx/package-lock.json:
+# install-dependencies.sh installs them (npm ci) in bom_validator, where the
+# release test runs the library's strict validator and reads the schemas.
+bom_validator=build/cyclonedx
+bom_schemas=$bom_validator/node_modules/@cyclonedx/cyclonedx-library/res/schema
 
 # missing_packages PACKAGE...: those of the packages dpkg has not installed,
 # one a line.

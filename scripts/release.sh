@@ -178,10 +178,12 @@ make_release() {
   done
 
   # What the builds resolved: the same for every platform.
-  local facts=$work/${platforms[0]}/packaging/release version
+  local facts=$work/${platforms[0]}/packaging/release version python
   version=$(sed -n 's/^version=//p' "$facts")
   epoch=$(sed -n 's/^epoch=//p' "$facts")
   maintainer=$(sed -n 's/^maintainer=//p' "$facts")
+  # The Python the build runs its scripts with, which the build record names.
+  python=$(sed -n 's/^python=//p' "$facts")
 
   echo "== release: the source archive"
   "$sources/scripts/tar_reproducibly.sh" "$work/sources" tree "$epoch" \
@@ -189,7 +191,7 @@ make_release() {
 
   build_record "$epoch" "$maintainer" "$version" "$commit" >"$out/subtypes-$version.buildinfo"
   echo "== release: the bill of materials"
-  python3 "$sources/packaging/bill_of_materials.py" "$out" "${platforms[@]/#/$work/}" ||
+  "$python" "$sources/packaging/bill_of_materials.py" "$out" "${platforms[@]/#/$work/}" ||
     fail "cannot write the bill of materials"
   (cd "$out" && find . -maxdepth 1 -type f -printf '%P\n' | LC_ALL=C sort |
     xargs sha256sum --) >"$work/SHA256SUMS"

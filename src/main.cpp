@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 the subtypes authors
 // SPDX-License-Identifier: MIT
-
+//
+// The program's entry when it is built with the C runtime, as the
+// sanitizers need (cmake/ReleaseLink.cmake); the program as it ships starts
+// at its own entry instead (entry/).
 #include "program.hpp"
-
-// Running the main procedure in a constant expression proves that none of its
-// stores crosses a bound: such a store would not compile.
-static_assert((storevalues(), true));
 
 // Arguments and the environment are accepted and not used; nothing is read or
 // written, and the run always ends with status 0.

@@ -27,4 +27,8 @@ constexpr void storevalues() {
   number = count;
 }
 
+// Running the main procedure in a constant expression proves that none of its
+// stores crosses a bound: such a store would not compile.
+static_assert((storevalues(), true));
+
 #endif

@@ -47,27 +47,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(file "${package}" NAME)
   # The fields of a .deb that CPack does not write, each added after its
   # Architecture: Multi-Arch: foreign for the packages that Packaging.cmake
-  # names so, and for the program's package the Built-Using field that its
-  # build wrote (empty when nothing of others is linked in).
+  # names so.
   set(fields)
   foreach(name IN LISTS CPACK_SUBTYPES_MULTIARCH_FOREIGN)
     if(file MATCHES "^${name}_")
       list(APPEND fields "Multi-Arch: foreign")
     endif()
   endforeach()
-  list(LENGTH CPACK_SUBTYPES_BUILT_USING known)
-  if(known EQUAL 2)
-    list(GET CPACK_SUBTYPES_BUILT_USING 0 name)
-    list(GET CPACK_SUBTYPES_BUILT_USING 1 field)
-    if(file MATCHES "^${name}_")
-      file(STRINGS "${field}" field)
-      if(field MATCHES "^[a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\)(, [a-z0-9][a-z0-9.+-]+ \\(= [^)]+\\))*$")
-        list(APPEND fields "Built-Using: ${field}")
-      elseif(NOT field STREQUAL "")
-        message(FATAL_ERROR "no Built-Using field for ${file}: `${field}`")
-      endif()
-    endif()
-  endif()
   set(add_fields true)
   foreach(field IN LISTS fields)
     string(APPEND add_fields " && sed -i '/^Architecture: /a ${field}' \"\$2/deb/DEBIAN/control\"")

@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 #
-# cmake -DREAD_IMAGE=<command> -DIMAGE=<program> -DSTATIC=ON|OFF -P elf_hardening.cmake
+# cmake -DREAD_IMAGE=<command> -DIMAGE=<program> -DOWN_ENTRY=ON|OFF -P elf_hardening.cmake
 #
 # Fails unless the Linux program IMAGE keeps the protections its link gives
 # it, read from its ELF headers:
@@ -9,14 +9,16 @@
 #   - NX stack: the stack segment is read-write, never executable;
 #   - full RELRO: a RELRO segment, and every symbol bound before main
 #     (BIND_NOW), so that the relocation tables are then read-only.
-# With STATIC, it must also load nothing at start-up: no dynamic loader
-# (PT_INTERP) and no shared library (DT_NEEDED). The headers are read by
-# READ_IMAGE (read_image.py).
+# With OWN_ENTRY, the program starts at its own entry with nothing to load
+# or prepare it, so it must also ask for nothing of the sort: no dynamic
+# loader (PT_INTERP), no shared library (DT_NEEDED), no relocation (nothing
+# would apply it) and no initializer (nothing would call it). The headers
+# are read by READ_IMAGE (read_image.py).
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 run_or_fail("read the headers of ${IMAGE}" OUTPUT headers COMMAND ${READ_IMAGE} "${IMAGE}")
 
-foreach(key IN ITEMS format type segments stack needed flags flags_1)
+foreach(key IN ITEMS format type segments stack needed flags flags_1 relocations initializers)
   json_value(${key} "${headers}" ${key})
 endforeach()
 if(NOT format STREQUAL "elf")
@@ -36,18 +38,25 @@ require("DF_1_PIE" IN_LIST flags_1
 require(stack STREQUAL "RW" WHY "the stack is not read-write only (NX): `${stack}`")
 require("PT_GNU_RELRO" IN_LIST segments WHY "no RELRO segment")
 require("DF_BIND_NOW" IN_LIST flags WHY "not bound at start-up (only partial RELRO)")
-if(STATIC)
+if(OWN_ENTRY)
   if("PT_INTERP" IN_LIST segments)
     problem("asks for a dynamic loader")
   endif()
   if(needed)
     problem("needs shared libraries: ${needed}")
   endif()
+  if(NOT relocations EQUAL 0)
+    problem("has ${relocations} relocations, which nothing applies")
+  endif()
+  if(NOT initializers EQUAL 0)
+    problem("has ${initializers} initializers, which nothing calls")
+  endif()
 endif()
 
 fail_on_problems("${IMAGE}:" "\n${headers}")
-if(STATIC)
-  message(STATUS "${IMAGE}: static PIE, NX stack, full RELRO, no loader, no shared library")
+if(OWN_ENTRY)
+  message(STATUS "${IMAGE}: static PIE, NX stack, full RELRO, no loader, no shared library, "
+                 "no relocation, no initializer")
 else()
   message(STATUS "${IMAGE}: PIE, NX stack, full RELRO")
 endif()

@@ -3,7 +3,7 @@
 #
 # cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DREAD_IMAGE=<command>
 #       -DREAD_PACKAGE=<command> -DSOURCE=<dir> [-DTOP=<folder>] [-DROOT=ON] [-DWINE=<command>]
-#       -DNOTICES=<path> [-DCOMPONENTS=<components.json>]
+#       -DNOTICES=<path> -DLICENSE=<file>
 #       [-DLINTIAN=<lintian> [-DLINTIAN_KNOWN=<tag;...>]] -P package.cmake
 #
 # Takes a release package as a user would: unpacks it into an empty folder
@@ -18,11 +18,9 @@
 # (README.txt, or README.md.gz) must name, between backquotes, no path that
 # the sources in SOURCE hold and the package does not; the texts of a .zip
 # must be plain ASCII with Windows line ends. Its notices (NOTICES, a path
-# like FILES) must name every component of COMPONENTS, the build's account
-# of what is linked into the program, with its version, its licence and
-# each licence's text, and a .deb's Built-Using field must name exactly
-# those source packages at those versions. Then it runs the program in
-# an empty working folder,
+# like FILES) must hold the text of the licence, LICENSE, in full, and a
+# .deb must name nothing in Built-Using. Then it runs the program in an
+# empty working folder,
 # with arguments and with the package itself as its standard input: it must
 # end with status 0, write nothing and leave its folder empty. The program
 # runs
@@ -132,50 +130,31 @@ if(PACKAGE MATCHES "\\.zip$")
   fail_on_problems("the texts of ${PACKAGE} do not read as plain text on Windows:")
 endif()
 
-# The notices: every component that the build found linked into the program
-# (COMPONENTS, its components.json) is named in the package's NOTICES, at
-# its version, with its licence, and the text of each licence it names is
-# there; the program's .deb names each in Built-Using at that version, and a
-# package with no program names none.
-set(components)
-if(COMPONENTS)
-  file(READ "${COMPONENTS}" facts)
-  json_value(components "${facts}" components)
-endif()
+# The notices: they hold the project's licence in full, as LICENSE gives it
+# (in a copyright file, as the format writes a multi-line value), and a .deb
+# names nothing in Built-Using: nothing of others is built into it.
+file(READ "${LICENSE}" licence)
 file(READ "${tree}/${NOTICES}" notices)
-set(built_using)
-foreach(component IN LISTS components)
-  json_value(source "${component}" source)
-  json_value(version "${component}" version)
-  json_value(licence "${component}" license)
-  list(APPEND built_using "${source} (= ${version})")
-  # Named as "package <source> <version>", which may be wrapped anywhere.
-  regex_escape(pattern "package ${source} ${version}")
-  string(REPLACE " " "[ \r\n]+" pattern "${pattern}")
-  if(NOT notices MATCHES "${pattern}")
-    problem("${source} ${version}, linked into the program, is not named")
-  endif()
-  string(FIND "${notices}" "License: ${licence}" at)
-  if(at LESS 0)
-    problem("${source}'s licence, ${licence}, is not named as its licence")
-  endif()
-  string(REGEX REPLACE "[ ()]+(AND|OR|WITH)[ ()]+" ";" names "${licence}")
-  foreach(name IN LISTS names)
-    # A licence's own paragraph (deb) or section (text) opens with its name.
-    if(NOT notices MATCHES "(\nLicense: ${name}\n|\n=+\r?\n${name}\r?\n)")
-      problem("the text of ${name} (${source}) is missing")
-    endif()
-  endforeach()
+string(REPLACE "\r\n" "\n" notices "${notices}")
+string(REGEX REPLACE "\n [.]\n" "\n\n" notices "${notices}")
+foreach(text IN ITEMS licence notices)
+  string(REGEX REPLACE "[ \n]+" " " ${text} "${${text}}")
 endforeach()
+string(FIND "${licence}" "Permission " begin)
+string(SUBSTRING "${licence}" ${begin} -1 permission)
+string(STRIP "${permission}" permission)
+string(FIND "${notices}" "${permission}" at)
+if(at LESS 0)
+  problem("the text of the licence (LICENSE) is not there in full")
+endif()
 if(PACKAGE MATCHES "\\.deb$")
   run_or_fail("read the fields of ${PACKAGE}" OUTPUT field COMMAND dpkg-deb --field "${PACKAGE}" Built-Using)
   string(STRIP "${field}" field)
-  list(JOIN built_using ", " expected)
-  if(NOT field STREQUAL expected)
-    problem("its Built-Using field is `${field}`, not `${expected}`")
+  if(NOT field STREQUAL "")
+    problem("its Built-Using field names `${field}`")
   endif()
 endif()
-fail_on_problems("the notices of ${PACKAGE} (${NOTICES}) do not name what the program is made of:")
+fail_on_problems("the notices of ${PACKAGE} (${NOTICES}) do not carry the licence of what it holds:")
 
 if(PROGRAM)
   run_or_fail("read the headers of ${PROGRAM}" OUTPUT headers COMMAND ${READ_IMAGE} "${tree}/${PROGRAM}")

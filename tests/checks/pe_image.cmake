@@ -4,14 +4,18 @@
 # cmake -DREAD_IMAGE=<command> -DNM=<nm> -DCOMPILER=<c++> -DCOMPILER_ID=GNU|Clang [-DFLAGS=<flags>]
 #       -DCRT=<import library>
 #       -DVERSION=<major.minor> -DWINNT=<_WIN32_WINNT value> -DNAME=<name>
-#       -DIMAGE=<exe> -DWORK=<dir> [-DMISSING=<function;...>] -P pe_image.cmake
+#       -DIMAGE=<exe> -DWORK=<dir> [-DDEFINITION=<.def>] [-DMISSING=<function;...>]
+#       -P pe_image.cmake
 #
 # Fails unless IMAGE is a 32-bit x86 Windows console program that starts on
 # a bare installation of every Windows it claims, from the oldest, NAME
 # (version VERSION, _WIN32_WINNT value WINNT), on. It must:
 #   - import only DLLs every Windows installation has (KERNEL32.dll and
 #     msvcrt.dll), so that it needs nothing else installed, and nothing
-#     from the newer C runtimes (ucrtbase, api-ms-win-*, vcruntime);
+#     from the newer C runtimes (ucrtbase, api-ms-win-*, vcruntime); with
+#     DEFINITION, the definition its import library was made from
+#     (src/entry/kernel32.def), exactly the functions of KERNEL32.dll that
+#     it names, and nothing else;
 #   - keep address-space randomisation and data-execution prevention;
 #   - ask for no newer Windows than NAME: the OS and subsystem versions in
 #     its header are no higher than VERSION;
@@ -67,8 +71,22 @@ if(dll_count GREATER 0)
 endif()
 list(SORT imports)
 list(REMOVE_DUPLICATES imports)
-if(NOT imports STREQUAL "kernel32.dll;msvcrt.dll")
-  problem("imports ${imports}, not exactly KERNEL32.dll and msvcrt.dll")
+set(others ${imports})
+list(REMOVE_ITEM others kernel32.dll msvcrt.dll)
+if(others OR NOT imports)
+  problem("imports ${imports}, not only KERNEL32.dll and msvcrt.dll")
+endif()
+if(DEFINITION)
+  # The names after EXPORTS, without the bytes of arguments (@N).
+  file(STRINGS "${DEFINITION}" lines REGEX "^[A-Za-z_][A-Za-z0-9_]*@[0-9]+$")
+  list(TRANSFORM lines REPLACE "@[0-9]+$" "")
+  set(taken ${kernel32} ${msvcrt})
+  list(SORT lines)
+  list(SORT taken)
+  if(NOT imports STREQUAL "kernel32.dll" OR NOT taken STREQUAL lines)
+    problem("imports ${taken} from ${imports}, not exactly what ${DEFINITION} names "
+            "from kernel32.dll: ${lines}")
+  endif()
 endif()
 
 foreach(kind IN ITEMS os subsystem)
@@ -78,7 +96,7 @@ foreach(kind IN ITEMS os subsystem)
   endif()
 endforeach()
 
-if(NOT kernel32 OR NOT msvcrt)
+if(NOT kernel32 AND NOT msvcrt)
   message(FATAL_ERROR "no imports read from KERNEL32.dll or msvcrt.dll:\n${headers}")
 endif()
 

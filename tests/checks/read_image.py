@@ -20,7 +20,9 @@ A Linux image (ELF):
   format "elf", type ("ET_DYN"), machine ("EM_X86_64"), segments (the type
   of each program header), stack (the flags of PT_GNU_STACK, as "RW"),
   needed (DT_NEEDED), flags and flags_1 (the flags set in DT_FLAGS and
-  DT_FLAGS_1) and symbols (the entries of .symtab: 0 once stripped).
+  DT_FLAGS_1), symbols (the entries of .symtab: 0 once stripped),
+  relocations (the entries of the relocation sections that are loaded) and
+  initializers (the functions of .preinit_array, .init_array and .ctors).
 """
 
 import json
@@ -55,6 +57,7 @@ def read_pe(path):
 def read_elf(stream):
     from elftools.elf.dynamic import DynamicSection
     from elftools.elf.elffile import ELFFile
+    from elftools.elf.relocation import RelocationSection
     from elftools.elf import enums
 
     elf = ELFFile(stream)
@@ -77,6 +80,14 @@ def read_elf(stream):
             elif kind == "DT_FLAGS_1":
                 flags_1 += [name for name, bit in enums.ENUM_DT_FLAGS_1.items()
                             if tag.entry.d_val & bit]
+    # The relocations of the image as loaded, and the functions it asks to
+    # be run before its entry's code: what a loader or C runtime applies and
+    # calls, where there is one.
+    relocations = sum(section.num_relocations() for section in elf.iter_sections()
+                      if isinstance(section, RelocationSection) and section["sh_flags"] & 2)
+    word = elf.elfclass // 8
+    initializers = sum(section["sh_size"] // word for section in elf.iter_sections()
+                       if section.name in (".preinit_array", ".init_array", ".ctors"))
     symbols = elf.get_section_by_name(".symtab")
     return {
         "format": "elf",
@@ -88,6 +99,8 @@ def read_elf(stream):
         "flags": sorted(flags),
         "flags_1": sorted(flags_1),
         "symbols": symbols.num_symbols() if symbols else 0,
+        "relocations": relocations,
+        "initializers": initializers,
     }
 
 

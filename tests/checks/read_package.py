@@ -27,22 +27,27 @@ def digest(data):
     return hashlib.sha256(data).hexdigest()
 
 
-def tar_entries(archive):
+def tar_entries(archive, with_data):
     for member in archive.getmembers():
         kind = ("file" if member.isfile() else "folder" if member.isdir()
                 else "link" if member.issym() or member.islnk() else "other")
         entry = {"path": member.name, "type": kind, "mode": member.mode & 0o7777}
         if kind == "file":
-            entry["sha256"] = digest(archive.extractfile(member).read())
+            data = archive.extractfile(member).read()
+            entry["sha256"] = digest(data)
+            if with_data:
+                entry["data"] = data
         yield entry
 
 
-def read(path):
+def read(path, with_data=False):
+    """The entries of the package at path; with_data, each file's with its
+    bytes too ("data"), for a caller in Python."""
     if path.endswith(".deb"):
         data = subprocess.run(["dpkg-deb", "--fsys-tarfile", path], check=True,
                               stdout=subprocess.PIPE).stdout
         with tarfile.open(fileobj=io.BytesIO(data)) as archive:
-            return list(tar_entries(archive))
+            return list(tar_entries(archive, with_data))
     if path.endswith(".zip"):
         entries = []
         with zipfile.ZipFile(path) as archive:
@@ -51,11 +56,14 @@ def read(path):
                 kind = "folder" if info.is_dir() else "link" if (mode & 0o170000) == 0o120000 else "file"
                 entry = {"path": info.filename, "type": kind, "mode": mode & 0o7777}
                 if kind == "file":
-                    entry["sha256"] = digest(archive.read(info))
+                    data = archive.read(info)
+                    entry["sha256"] = digest(data)
+                    if with_data:
+                        entry["data"] = data
                 entries.append(entry)
         return entries
     with tarfile.open(path) as archive:
-        return list(tar_entries(archive))
+        return list(tar_entries(archive, with_data))
 
 
 def main():

@@ -44,6 +44,9 @@ enum class parent {
 struct options {
   std::vector<std::string> arguments{};
   bool empty_environment = false;
+  // Variables given to the program beside the environment it gets
+  // (POSIX only), as NAME=VALUE.
+  std::vector<std::string> environment{};
   input standard_input = input::unread_pipe;
   output standard_output = output::captured;
   output standard_error = output::captured;

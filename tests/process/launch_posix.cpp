@@ -114,8 +114,20 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
-  char* no_environment[] = {nullptr};
-  char** envp = how.empty_environment ? no_environment : environ;
+  std::vector<std::string> variables = how.environment;
+  for (char** variable = how.empty_environment ? nullptr : environ;
+       variable != nullptr && *variable != nullptr; ++variable) {
+    variables.emplace_back(*variable);
+  }
+  std::vector<char*> environment;
+  environment.reserve(variables.size() + 1);
+  // cppcheck-suppress constVariableReference ; as for argv
+  for (std::string& variable : variables) {
+    // cppcheck-suppress useStlAlgorithm ; plainer than std::transform with a lambda
+    environment.push_back(variable.data());
+  }
+  environment.push_back(nullptr);
+  char** envp = environment.data();
   const std::string working_folder = folder.string();
 
   int report_ends[2];  // carries errno from a failed exec; closes on success

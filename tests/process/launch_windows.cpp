@@ -179,6 +179,10 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   startup.hStdOutput = inherited[1].get();
   startup.hStdError = inherited[2].get();
 
+  if (!how.environment.empty()) {
+    ADD_FAILURE() << "variables beside the environment are given on POSIX only";
+    return {};
+  }
   wchar_t no_environment[] = {L'\0', L'\0'};
   const std::wstring working_folder = folder.wstring();
   PROCESS_INFORMATION process{};

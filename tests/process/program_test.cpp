@@ -45,6 +45,10 @@ const process_case cases[] = {
 #ifndef _WIN32
     {"OutputAndErrorToFullDevice",
      {.standard_output = output::full_device, .standard_error = output::full_device}},
+    // A setting of the GNU C library's start-up that asks for a heap of 1 TiB
+    // beyond each request: nothing of the program may read it.
+    {"HeapTunableAskingTheImpossible",
+     {.environment = {"GLIBC_TUNABLES=glibc.malloc.top_pad=1099511627776"}}},
 #endif
     {"OutputAndErrorClosed", {.standard_output = output::closed, .standard_error = output::closed}},
     {"FromCommandShell", {.started_by = parent::command_shell}},

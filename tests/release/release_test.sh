@@ -63,8 +63,8 @@
 # command that fails outside a check ends it, naming where, with its
 # summary.
 # Needs what a release needs, faketime, cram, Wine, git, Debian's
-# python3-jsonschema, and the schemas that scripts/install-dependencies.sh
-# fetches.
+# python3-jsonschema and python3-debian, and the validator and schemas of
+# the bill of materials that scripts/install-dependencies.sh installs.
 set -euo pipefail
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
@@ -197,10 +197,14 @@ odd=$(grep -vE '^(folder 0o755|file 0o644|file 0o755) ' <<<"$modes" || true)
 [[ -z $odd ]] || fail "the source archive has entries of other modes:"$'\n'"$odd"
 expect_in "$modes" "^file 0o755 subtypes-$version/scripts/release\.sh\$" "the source archive"
 
-echo "== the bill of materials, against CycloneDX's schema and the release"
-# Debian's own Python and its jsonschema, whatever else PATH names.
+echo "== the bill of materials, against CycloneDX's schema, the release and its notices"
+# Debian's own Python, its jsonschema and python3-debian, whatever else PATH
+# names.
 /usr/bin/python3 "$sources/tests/release/check_bom.py" "$sources/$bom_schemas" "$release" ||
   fail "the bill of materials is not valid, or not the release's"
+NODE_PATH=$sources/$bom_validator/node_modules node "$sources/tests/release/cyclonedx/validate.js" \
+  "$release/subtypes-$version.cdx.json" ||
+  fail "the bill of materials is not valid by CycloneDX's own strict validator"
 
 echo "== a download of some of the files, checked"
 downloads=$work/downloads

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
+// Where the x86-64 Linux program starts: the kernel jumps to _start, which
+// calls the main procedure once and ends the process with status 0 through
+// the exit_group system call.
+//
+// This replaces the C runtime's start-up (crt1.o and the C library behind
+// it), which the program would otherwise carry only to start and stop: it
+// reads nothing, writes nothing and needs no heap, no locale, no threads and
+// no constructors, so all that start-up could do is fail before the first
+// store (a hostile environment, say, or a tunable that asks for an
+// impossible heap). The link takes nothing but the project's own objects
+// (cmake/ReleaseLink.cmake). Built with the C runtime (the sanitizers need
+// it), main.cpp is the entry instead.
+#include "program.hpp"
+
+// The kernel leaves the stack pointer 16-byte aligned, at the argument
+// count; a call expects it 8 bytes off that, which the call itself makes.
+// The frame pointer is cleared, as the ABI asks of the outermost frame.
+asm(R"(
+  .text
+  .globl _start
+  .type _start, @function
+_start:
+  xorl %ebp, %ebp
+  andq $-16, %rsp
+  call subtypes_start
+  hlt
+  .size _start, . - _start
+)");
+
+extern "C" [[noreturn]] void subtypes_start() noexcept {
+  storevalues();
+  constexpr int exit_group = 231;
+  asm volatile("syscall" : : "a"(exit_group), "D"(0) : "rcx", "r11", "memory");
+  __builtin_unreachable();
+}
