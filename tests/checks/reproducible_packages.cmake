@@ -31,9 +31,16 @@ file(MAKE_DIRECTORY "${mounted}" "${WORK}/home")
 # hard_remove: a file removed while still open goes at once, as on any disk,
 # rather than lingering as a hidden .fuse_hidden* entry of its folder, which
 # CPack would then try to pack (FUSE's close is asynchronous, so that can
-# follow even a file closed just before).
-run_or_fail("mount the second tree through disorderfs"
-  COMMAND disorderfs --shuffle-dirents=yes -o hard_remove "${real}" "${mounted}")
+# follow even a file closed just before). A disorderfs built on FUSE 3
+# takes no such option: there a removed file goes at once anyway.
+execute_process(COMMAND disorderfs --shuffle-dirents=yes -o hard_remove "${real}" "${mounted}"
+  RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+if(NOT status EQUAL 0 AND log MATCHES "unknown option.*hard_remove")
+  run_or_fail("mount the second tree through disorderfs"
+    COMMAND disorderfs --shuffle-dirents=yes "${real}" "${mounted}")
+elseif(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot mount the second tree through disorderfs (status ${status}):\n${log}")
+endif()
 
 # Each step of the second build, under every variation; a failure unmounts
 # the tree before it stops the check.
