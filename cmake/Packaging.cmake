@@ -244,5 +244,9 @@ development tgz ${CPACK_ARCHIVE_DEVELOPMENT_FILE_NAME}.tar.gz
 development deb ${CPACK_DEBIAN_DEVELOPMENT_FILE_NAME}\n")
 endif()
 subtypes_stage_text("${staged}/packages" "${packages}")
+# The same file names, for CPack's checksum step: SHA256SUMS lists this
+# build's packages, never another version's left in the folder.
+string(REGEX MATCHALL "[^ \n]+\n" CPACK_SUBTYPES_PACKAGES "${packages}")
+list(TRANSFORM CPACK_SUBTYPES_PACKAGES STRIP)
 
 include(CPack)

@@ -49,6 +49,7 @@ fi
 # archive, as apt lists their index files.
 here=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 mirror() {
+  # shellcheck disable=SC2016 # apt's own fields, which it fills in
   apt-get indextargets --format '$(RELEASE) $(REPO_URI)' "Target-Of: deb" |
     awk -v release="$1" '$1 == release { print $2; exit }'
 }

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 #
 # The Debian packages the project's scripts need, and nowhere else: sourced,
-# after releases.sh, by install-dependencies.sh and release.sh.
+# after releases.sh, by install-dependencies.sh, release.sh and the release
+# test, which read its variables.
+# shellcheck shell=bash disable=SC2034
 
 # What makes a release (scripts/release.sh): every tool that shapes the
 # bytes of its files. The build record holds the exact version of each,
@@ -40,8 +42,8 @@ test_packages=(
   "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
   # the release's bill of materials, validated against its format's schema,
   # and held to the copyright files, read as Debian reads them; the sources'
-  # licences
-  python3-jsonschema python3-debian reuse
+  # licences, and the shell scripts
+  python3-jsonschema python3-debian reuse shellcheck
 )
 # npm and Node.js, which install and run the bill of materials' validator
 # below, unless the machine has them already (a Node.js of another source

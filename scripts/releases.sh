@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 #
 # Every release the project's scripts name, and nowhere else: sourced by
-# test.sh, install-dependencies.sh, lint.sh, release.sh and reprotest.sh.
+# test.sh, install-dependencies.sh, lint.sh, release.sh, reprotest.sh,
+# debian-root.sh and the release test, which read its variables.
+# shellcheck shell=bash disable=SC2034
 
 # The Debian releases the suite is run on, by version and code name:
 # `scripts/test.sh` on the machine, and `scripts/test.sh --debian VERSION`
@@ -38,6 +40,7 @@ compiler_packages() {
 # apt_has_lists: whether apt has its package lists, which compiler_packages
 # reads (a fresh machine may have none yet).
 apt_has_lists() {
+  # shellcheck disable=SC2016 # apt's own field, which it fills in
   [[ -n $(apt-get indextargets --format '$(FILENAME)') ]]
 }
 

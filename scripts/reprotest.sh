@@ -29,6 +29,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/sources"
 scripts/sources.sh | tar -cf - --verbatim-files-from -T - | tar -x -C "$work/sources"
 
+# shellcheck disable=SC2016 # the build's own script, expanded where it runs
 build='set -e
 preset=dist-$0
 cmake --workflow --preset "$preset" >/dev/null

@@ -99,6 +99,15 @@ fi
 
 scripts/install-dependencies.sh
 
+# The static checks first, where a finding costs a minute rather than the
+# whole run.
+SECONDS=0
+scripts/lint.sh
+echo "== static checks took ${SECONDS} s"
+
+# The static checks first, where a finding costs a minute rather than the
+# whole run.
+
 # As many tests at a time as the machine has processors, unless told.
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
@@ -142,7 +151,3 @@ echo "== the subtype from outside the tree"
 SECONDS=0
 tests/consumer/consumer_test.sh build/native/packages "${commands[@]}"
 echo "== the consumer test took ${SECONDS} s"
-
-SECONDS=0
-scripts/lint.sh
-echo "== static checks took ${SECONDS} s"

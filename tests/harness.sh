@@ -10,6 +10,7 @@
 #                              the extended regular expression PATTERN
 #   finish NAME [SUMMARY]      ends the script: status 1 after naming the
 #                              failures, else 0 after "NAME passed[: SUMMARY]"
+# shellcheck shell=bash
 failures=0
 
 fail() {

@@ -59,8 +59,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     string(APPEND add_fields " && sed -i '/^Architecture: /a ${field}' \"\$2/deb/DEBIAN/control\"")
   endforeach()
   if(package MATCHES "\\.deb$")
+    # Every entry at the time stamp, the root among them: dpkg-deb clamps
+    # only the times later than it, and the folders that --raw-extract makes
+    # carry the time of packaging, which is earlier when the time stamp lies
+    # ahead of the clock.
     remake("${package}" [[dpkg-deb --raw-extract "$1" "$2/deb" &&]] "${add_fields}" [[&&
-      chmod -R u=rwX,go=rX "$2/deb" && dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
+      chmod -R u=rwX,go=rX "$2/deb" &&]] "find \"\$2/deb\" -exec touch --no-dereference --date=@${epoch} {} + &&"
+      [[dpkg-deb --root-owner-group -Zgzip -z9 --build "$2/deb" "$1"]])
   elseif(package MATCHES "\\.tar\\.gz$")
     # CPack names the one folder of every component's archive after the
     # project's; each takes its own file's name instead.

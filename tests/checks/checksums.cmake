@@ -1,18 +1,20 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 #
-# cmake -DPACKAGES=<dir> -P checksums.cmake
+# cmake -DPACKAGES=<dir> -DLIST=<packaging/packages> -P checksums.cmake
 #
 # Fails unless SHA256SUMS in the packages folder PACKAGES names each package
-# there exactly once, and nothing else, and `sha256sum -c` finds every
-# checksum right.
+# of the build exactly once (LIST, the build's own list of them: the third
+# word of each line), and nothing else, whatever other files the folder
+# holds, and `sha256sum -c` finds every checksum right.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 if(NOT EXISTS "${PACKAGES}/SHA256SUMS")
   message(FATAL_ERROR "there is no ${PACKAGES}/SHA256SUMS: make the packages first "
                       "(the package step of the workflow)")
 endif()
-file(GLOB packages RELATIVE "${PACKAGES}" "${PACKAGES}/*.zip" "${PACKAGES}/*.tar.gz" "${PACKAGES}/*.deb")
+file(STRINGS "${LIST}" packages)
+list(TRANSFORM packages REPLACE "^[^ ]+ [^ ]+ " "")
 file(STRINGS "${PACKAGES}/SHA256SUMS" lines)
 set(listed)
 foreach(line IN LISTS lines)

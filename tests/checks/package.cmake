@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 #
 # cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DREAD_IMAGE=<command>
-#       -DREAD_PACKAGE=<command> -DSOURCE=<dir> [-DTOP=<folder>] [-DROOT=ON] [-DWINE=<command>]
+#       -DREAD_PACKAGE=<command> -DSOURCE=<dir> -DEPOCH=<seconds> [-DTOP=<folder>] [-DROOT=ON]
+#       [-DWINE=<command>]
 #       -DNOTICES=<path> -DLICENSE=<file>
 #       [-DLINTIAN=<lintian> [-DLINTIAN_KNOWN=<tag;...>]] -P package.cmake
 #
@@ -12,7 +13,8 @@
 # of the archive lies in the one folder TOP (so that unpacking it with
 # --strip-components=1 drops exactly that folder), that the package records
 # every folder as 0755 and every file as 0644 or 0755 (READ_PACKAGE,
-# read_package.py), and that the program at PROGRAM, for a package that
+# read_package.py), with every entry of a .deb or .tar.gz at the time EPOCH,
+# and that the program at PROGRAM, for a package that
 # has one, is stripped (READ_IMAGE, read_image.py, finds no symbol table
 # entry in it). Its README
 # (README.txt, or README.md.gz) must name, between backquotes, no path that
@@ -84,6 +86,20 @@ foreach(entry IN LISTS entries)
   endif()
 endforeach()
 fail_on_problems("${PACKAGE} records modes other than 0755 for a folder and 0644 or 0755 for a file:")
+
+# The time of every entry of a .deb or a .tar.gz is the build's time stamp,
+# EPOCH, whatever the clock said when it was made. (A ZIP records local
+# times, which the reproducibility test holds still instead.)
+if(NOT PACKAGE MATCHES "\\.zip$")
+  foreach(entry IN LISTS entries)
+    json_value(path "${entry}" path)
+    json_value(mtime "${entry}" mtime)
+    if(NOT mtime EQUAL EPOCH)
+      problem("${path} is of ${mtime}")
+    endif()
+  endforeach()
+  fail_on_problems("${PACKAGE} records times other than its time stamp, ${EPOCH}:")
+endif()
 
 # The README as the package carries it: for the people who have the package,
 # not the sources.

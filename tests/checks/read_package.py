@@ -10,8 +10,9 @@ files through dpkg-deb, Debian's own tool), so that the checks judge the
 modes the package gives, not those that unpacking it under some umask
 leaves:
   entries: a list of {"path", "type" ("file", "folder", "link" or "other"),
-  "mode" (the permission bits, as a number), and, for a file, "sha256" (its
-  content's)}, in the package's own order.
+  "mode" (the permission bits, as a number), for a .deb or a .tar.gz
+  "mtime" (seconds since 1970), and, for a file, "sha256" (its content's)},
+  in the package's own order.
 """
 
 import hashlib
@@ -31,7 +32,8 @@ def tar_entries(archive, with_data):
     for member in archive.getmembers():
         kind = ("file" if member.isfile() else "folder" if member.isdir()
                 else "link" if member.issym() or member.islnk() else "other")
-        entry = {"path": member.name, "type": kind, "mode": member.mode & 0o7777}
+        entry = {"path": member.name, "type": kind, "mode": member.mode & 0o7777,
+                 "mtime": member.mtime}
         if kind == "file":
             data = archive.extractfile(member).read()
             entry["sha256"] = digest(data)

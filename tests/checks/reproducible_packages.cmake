@@ -1,14 +1,15 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 #
-# cmake -DSOURCE=<dir> -DPACKAGES=<dir> -DWORK=<dir> -DGENERATOR=<generator>
-#       [-DSETTINGS=<variable=value;...>] [-DEPOCH=<SOURCE_DATE_EPOCH>]
-#       -P reproducible_packages.cmake
+# cmake -DSOURCE=<dir> -DPACKAGES=<dir> -DLIST=<packaging/packages> -DWORK=<dir>
+#       -DGENERATOR=<generator> [-DSETTINGS=<variable=value;...>]
+#       [-DEPOCH=<SOURCE_DATE_EPOCH>] -P reproducible_packages.cmake
 #
 # Builds and packages the project a second time, with the tests off, from a
 # copy of the sources in another folder, configured with SETTINGS, and fails
-# unless every file of the packages folder PACKAGES (each package and
-# SHA256SUMS) comes out byte for byte the same, and no other. The second
+# unless each package that the build names (LIST) and SHA256SUMS, in the
+# packages folder PACKAGES, comes out byte for byte the same, and the second
+# build names the same packages. The second
 # build and its packaging run as the field varies a build to find what it
 # depends on:
 #   - the clock 400 days ahead (faketime);
@@ -79,20 +80,29 @@ second_build("configure the second build"
 second_build("build the second build" "${CMAKE_COMMAND}" --build "${build}")
 second_build("package the second build" cpack --config "${build}/CPackConfig.cmake")
 
-file(GLOB first RELATIVE "${PACKAGES}" "${PACKAGES}/*.*" "${PACKAGES}/SHA256SUMS")
-file(GLOB second RELATIVE "${build}/packages" "${build}/packages/*.*" "${build}/packages/SHA256SUMS")
+# The packages each build names (packaging/packages: the third word of each
+# line), and their checksum list; whatever else a folder holds, an older
+# version's packages say, is not compared.
+foreach(which IN ITEMS first second)
+  set(tree "${LIST}")
+  if(which STREQUAL "second")
+    set(tree "${build}/packaging/packages")
+  endif()
+  file(STRINGS "${tree}" ${which})
+  list(TRANSFORM ${which} REPLACE "^[^ ]+ [^ ]+ " "")
+  list(APPEND ${which} SHA256SUMS)
+endforeach()
+if(NOT first STREQUAL second)
+  problem("the second build names the packages `${second}`, not `${first}`")
+endif()
 set(report)
 foreach(name IN LISTS first)
-  compare_builds("${name}" "${PACKAGES}/${name}" "${build}/packages/${name}" report)
-endforeach()
-foreach(name IN LISTS second)
-  if(NOT name IN_LIST first)
-    problem("only the second build made ${name}")
+  if(NOT EXISTS "${PACKAGES}/${name}")
+    problem("there is no ${PACKAGES}/${name}: make the packages first (the package step of the workflow)")
+  else()
+    compare_builds("${name}" "${PACKAGES}/${name}" "${build}/packages/${name}" report)
   endif()
 endforeach()
-if(NOT first)
-  problem("there are no packages in ${PACKAGES}: make them first (the package step of the workflow)")
-endif()
 execute_process(COMMAND fusermount -u "${mounted}")
 fail_on_problems("the packages of a second build, made under other conditions, are not the same:")
 message(STATUS "the same from both builds:${report}")

@@ -36,6 +36,7 @@ shift
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# shellcheck source=../harness.sh
 source "$sources/tests/harness.sh"
 
 # The development packages, by the names their build gives them.

@@ -9,8 +9,7 @@
 #
 #   block FILE KEY      sets `block` to the text of the one block of the
 #                       document FILE (README.md, BUILDING.md, HACKING.md)
-#                       that holds KEY, `block_kind` to its kind and
-#                       `block_name` to where it stands ("README.md, line
+#                       that holds KEY and `block_name` to where it stands ("README.md, line
 #                       91"), and notes it as run; a failure if there is no
 #                       such one block
 #   run_transcript      runs the transcript `block` with cram, with the
@@ -31,11 +30,13 @@
 #                       tests/documents/not_run (FILE | KEY | why, a line
 #                       each), for each mark that names no block, and for
 #                       each block of a kind that blocks.py does not know
+# shellcheck shell=bash
+: "${sources:?the folder of the sources, set by the test}" "${work:?the folder of the test, set by it}"
 documents=(README.md BUILDING.md HACKING.md)
 blocks_noted=$work/blocks-noted
 : >"$blocks_noted"
 
-# find_block FILE KEY: sets found_kind, found_line and found_text to those
+# find_block FILE KEY: sets found_line and found_text to those
 # of the one block of FILE that holds KEY, or fails with blocks.py's
 # word on it in found_error.
 find_block() {
@@ -44,20 +45,18 @@ find_block() {
     found_error=$shown
     return 1
   }
-  read -r found_kind found_line <<<"${shown%%$'\n'*}"
+  read -r _ found_line <<<"${shown%%$'\n'*}"
   found_text=${shown#*$'\n'}$'\n'
 }
 
 block() {
   block=""
-  block_kind=""
   block_name="$1, the block that holds \`$2\`"
   find_block "$1" "$2" || {
     fail "$block_name: there is no such one block: $found_error"
     return 0
   }
   block=$found_text
-  block_kind=$found_kind
   block_name="$1, line $found_line"
   echo "$1:$found_line" >>"$blocks_noted"
   echo "== $block_name: ${block%%$'\n'*}"
@@ -67,7 +66,8 @@ run_transcript() {
   local cram t
   cram=$(command -v cram3 || command -v cram) || { fail "$block_name: cram is missing"; return 0; }
   t=$(mktemp --suffix=.t)
-  sed 's/^/  /' <<<"${block%$'\n'}" >"$t"
+  local text=${block%$'\n'}
+  printf '  %s\n' "${text//$'\n'/$'\n'  }" >"$t"
   "$cram" --shell=/bin/bash --indent=2 "$t" || fail "$block_name: the transcript does not hold"
   rm -f "$t" "$t.err"
 }
@@ -99,7 +99,7 @@ skip_block() {
 }
 
 check_every_block() {
-  local document line kind first file key reason marked listed
+  local document line first file key reason marked listed
   marked=$work/blocks-marked
   : >"$marked"
   while IFS='|' read -r file key reason; do
@@ -117,7 +117,7 @@ check_every_block() {
   for document in "${documents[@]}"; do
     listed=$(cd "$sources" && python3 tests/documents/blocks.py list "$document" 2>"$work/unknown") ||
       fail "$(cat "$work/unknown")"
-    while IFS=$'\t' read -r line kind first; do
+    while IFS=$'\t' read -r line _ first; do
       [[ -n $line ]] || continue
       grep -qx "$document:$line" "$blocks_noted" "$marked" ||
         fail "$document, line $line: a shell block that no test runs and tests/documents/not_run does not mark: $first"

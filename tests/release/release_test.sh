@@ -69,9 +69,13 @@ set -euo pipefail
 sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 work=$(mktemp -d)
 
+# shellcheck source=../../scripts/releases.sh
 source "$sources/scripts/releases.sh"
+# shellcheck source=../../scripts/packages.sh
 source "$sources/scripts/packages.sh"
+# shellcheck source=../harness.sh
 source "$sources/tests/harness.sh"
+# shellcheck source=../documents/blocks.sh
 source "$sources/tests/documents/blocks.sh"
 
 # A command that fails outside a check ends the test where it stands, which
@@ -319,6 +323,7 @@ if ((EUID == 0)); then
     # mount namespace of its own holds, and that goes with it.
     echo "   (as root, in a throwaway copy of this machine's root)"
     mkdir -p "$work/root"/{upper,work,merged}
+    # shellcheck disable=SC2016 # the root's own script, with its own arguments
     log=$(unshare --mount --propagation private bash -eo pipefail -c "$(declare -f in_root)"'
       root=$1
       mount -t overlay overlay -o "lowerdir=/,upperdir=$root/upper,workdir=$root/work" "$root/merged"
@@ -345,6 +350,7 @@ if [[ -d $unpacked ]]; then
     "$unpacked/build/release/packaging/files" \
     <(cd "$home/.local" 2>/dev/null && find . -type f -printf '%P\n' | LC_ALL=C sort) ||
     fail "$block_name does not leave what the packages hold"
+  # shellcheck disable=SC2016 # the words of the document, as they stand
   block BUILDING.md 'cpack --preset "$preset"'
   # Every value of preset= that the document offers.
   presets=$(grep -o 'preset=[a-z0-9-]*' "$sources/BUILDING.md" | sed 's/^preset=//' | sort -u)
