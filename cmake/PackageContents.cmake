@@ -3,7 +3,7 @@
 #
 # What each package holds, named once: subtypes_package_file() makes a
 # file's install rule and adds it to its package's list, which the package
-# tests and the test script's install check compare a package with.
+# tests and the release test's install check compare a package with.
 #
 # subtypes_package_file(<package> <path> PROGRAM|EXPORT <export>|<file>)
 #   The package `program` (the program and its texts) or `development` (the

@@ -27,7 +27,7 @@
 # the list that the package tests compare a package with. Every file that
 # `cmake --install` puts under the prefix, both packages' together, is
 # listed in packaging/files in the build tree, one path a line, for the
-# test script's install check. Beside it, packaging/release gives the
+# release test's install check. Beside it, packaging/release gives the
 # release script the version, time stamp and maintainer of the build.
 #
 # The README the packages carry is README.md without the part marked as
@@ -217,7 +217,7 @@ set(CPACK_POST_BUILD_SCRIPTS
 # --- What the scripts read of this build -------------------------------------
 
 # packaging/files: every file the install puts under the prefix, both
-# packages' together, for the test script's install check.
+# packages' together, for the release test's install check.
 subtypes_package_files(program_files program)
 subtypes_package_files(development_files development)
 set(files ${program_files} ${development_files})

@@ -50,35 +50,23 @@ function(subtypes_latest_change changelog)
     message(FATAL_ERROR "${changelog}: the latest entry names no maintainer as 'Name <address>': ${trailer}")
   endif()
   set(SUBTYPES_CHANGELOG_MAINTAINER "${CMAKE_MATCH_1}" PARENT_SCOPE)
-  if(NOT trailer MATCHES
-      "  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([-+])([0-9][0-9])([0-9][0-9])$")
+  # The date is RFC 2822's, as in e-mail: Python's own reader of such dates
+  # gives its time, rather than calendar arithmetic of the project's.
+  if(NOT trailer MATCHES "  ([A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ [0-9:]+ [-+][0-9]+)$")
     message(FATAL_ERROR "${changelog}: the latest entry has no date: ${trailer}")
   endif()
-  set(day ${CMAKE_MATCH_1})
-  set(year ${CMAKE_MATCH_3})
-  math(EXPR seconds "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
-  math(EXPR offset "${CMAKE_MATCH_7}(${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60)")
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(FIND months "${CMAKE_MATCH_2}" month)
-  math(EXPR month "${month} + 1")
-  math(EXPR date "${year} * 10000 + ${month} * 100 + ${day}")
-  string(REGEX REPLACE "([0-9][0-9])([0-9][0-9])$" "-\\1-\\2" date "${date}")
-  set(SUBTYPES_CHANGELOG_DATE "${date}" PARENT_SCOPE)
-  # Days since 1970-01-01 of a date of the proleptic Gregorian calendar,
-  # counted in 400-year eras of 146097 days, each starting on 1 March.
-  if(month LESS_EQUAL 2)
-    math(EXPR year "${year} - 1")
-    math(EXPR month "${month} + 9")
-  else()
-    math(EXPR month "${month} - 3")
+  execute_process(
+    COMMAND "${SUBTYPES_PYTHON}" -c [[
+import email.utils, sys
+when = email.utils.parsedate_to_datetime(sys.argv[1])
+print(int(when.timestamp()), when.strftime("%Y-%m-%d"))
+]] "${CMAKE_MATCH_1}"
+    OUTPUT_VARIABLE read OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_VARIABLE error)
+  if(NOT status EQUAL 0 OR NOT read MATCHES "^([0-9]+) ([0-9-]+)$")
+    message(FATAL_ERROR "${changelog}: the latest entry's date `${CMAKE_MATCH_1}` is not one:\n${error}")
   endif()
-  math(EXPR era "${year} / 400")
-  math(EXPR year_of_era "${year} - ${era} * 400")
-  math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
-  math(EXPR day_of_era
-    "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
-  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
-  math(EXPR epoch "${days} * 86400 + ${seconds} - ${offset}")
+  set(epoch "${CMAKE_MATCH_1}")
+  set(SUBTYPES_CHANGELOG_DATE "${CMAKE_MATCH_2}" PARENT_SCOPE)
   set(SUBTYPES_CHANGELOG_EPOCH ${epoch} PARENT_SCOPE)
 endfunction()
 

@@ -11,7 +11,9 @@
 # (XDG_RUNTIME_DIR) is the build's own, wine/runtime, so that Wine finds one
 # wherever it runs, and no desktop session's. Mono and Gecko are turned
 # off: a console program needs neither, and Wine would otherwise offer to
-# install them when it creates a prefix. A prefix is created only when
+# install them when it creates a prefix. Those two settings are the lines
+# of cmake/wine.environment, which the release test reads too. A prefix is
+# created only when
 # something that runs in it is built, never by a build that runs nothing.
 #
 # wine/suite, always a 32-bit Windows, is where every Windows program the
@@ -56,9 +58,12 @@ if(SUBTYPES_WINE)
 endif()
 
 # The environment that runs Wine, quiet, in the prefix <folder>.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/wine.environment" subtypes_wine_settings)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${CMAKE_CURRENT_LIST_DIR}/wine.environment")
 function(subtypes_wine_environment variable folder arch)
-  set(${variable} "WINEPREFIX=${folder}" "WINEARCH=${arch}" "WINEDEBUG=-all"
-    "WINEDLLOVERRIDES=mscoree,mshtml=" "XDG_RUNTIME_DIR=${subtypes_wine_runtime}" PARENT_SCOPE)
+  set(${variable} "WINEPREFIX=${folder}" "WINEARCH=${arch}" ${subtypes_wine_settings}
+    "XDG_RUNTIME_DIR=${subtypes_wine_runtime}" PARENT_SCOPE)
 endfunction()
 
 function(subtypes_wine_command variable folder arch)

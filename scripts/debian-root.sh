@@ -84,7 +84,14 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 echo "== a fresh root of Debian $version ($codename), in $root"
-mmdebstrap --quiet --variant=apt "$codename" "$root" "${sources[@]}"
+# What apt said goes to a log, shown when the root cannot be made: a failed
+# apt-get update (an expired Release file, say) names its own cause.
+if ! mmdebstrap --variant=apt "$codename" "$root" "${sources[@]}" >"$work/mmdebstrap.log" 2>&1; then
+  echo "cannot make a root of Debian $version ($codename); what mmdebstrap and apt said:" >&2
+  grep -E '^(E|W|Err):|^[EW]: |failed|Release file' "$work/mmdebstrap.log" >&2 ||
+    tail -n 40 "$work/mmdebstrap.log" >&2
+  exit 1
+fi
 # The root reaches the network as this machine does: through its name
 # servers, trusting the certificate authorities that its administrator has
 # added, which the root's ca-certificates takes in once it is installed.

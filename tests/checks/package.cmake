@@ -3,7 +3,7 @@
 #
 # cmake -DPACKAGE=<file> -DWORK=<dir> -DFILES=<path;...> -DPROGRAM=<path> -DREAD_IMAGE=<command>
 #       -DREAD_PACKAGE=<command> -DSOURCE=<dir> -DEPOCH=<seconds> [-DTOP=<folder>] [-DROOT=ON]
-#       [-DWINE=<command>]
+#       [-DWINE=<command>] [-DHEADERS=<dir> -DHEADERS_AT=<path>]
 #       -DNOTICES=<path> -DLICENSE=<file>
 #       [-DLINTIAN=<lintian> [-DLINTIAN_KNOWN=<tag;...>]] -P package.cmake
 #
@@ -14,6 +14,7 @@
 # --strip-components=1 drops exactly that folder), that the package records
 # every folder as 0755 and every file as 0644 or 0755 (READ_PACKAGE,
 # read_package.py), with every entry of a .deb or .tar.gz at the time EPOCH,
+# with HEADERS, that it holds in HEADERS_AT exactly the files of that folder,
 # and that the program at PROGRAM, for a package that
 # has one, is stripped (READ_IMAGE, read_image.py, finds no symbol table
 # entry in it). Its README
@@ -62,6 +63,20 @@ endif()
 
 file(GLOB_RECURSE held RELATIVE "${tree}" "${tree}/*")
 list(SORT held)
+# With HEADERS, the headers the package holds, in HEADERS_AT, are exactly
+# the files of the folder HEADERS of the sources, read here on their own.
+if(HEADERS)
+  file(GLOB expected RELATIVE "${HEADERS}" "${HEADERS}/*")
+  regex_escape(at "${HEADERS_AT}/")
+  set(headers ${held})
+  list(FILTER headers INCLUDE REGEX "^${at}")
+  list(TRANSFORM headers REPLACE "^${at}" "")
+  list(SORT expected)
+  if(NOT headers STREQUAL expected)
+    message(FATAL_ERROR "${PACKAGE} holds the headers `${headers}` in ${HEADERS_AT}/, not those "
+                        "of ${HEADERS}: `${expected}`")
+  endif()
+endif()
 list(SORT FILES)
 if(NOT held STREQUAL FILES)
   list(JOIN held "\n  " held)

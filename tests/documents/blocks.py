@@ -9,6 +9,10 @@
                               kind below
     blocks.py show FILE KEY   the kind and line of the one block that holds KEY
                               (a plain substring), on one line, then its text
+    blocks.py write FILE MARKING FOLDER
+                              writes each block marked MARKING (`cpp`, say)
+                              into FOLDER as <line>.<MARKING>, named by the
+                              line it starts on, and prints their names
 
 Every fenced block (``` or ~~~, at the margin or indented, as in a list
 item, whose indentation is then taken off its lines) is of one kind:
@@ -116,6 +120,15 @@ def main(arguments):
             return 1
         print(f"{holding[0]['kind']} {holding[0]['line']}")
         sys.stdout.write(holding[0]["text"])
+        return 0
+    if len(arguments) == 4 and arguments[0] == "write":
+        path, marking, folder = arguments[1:]
+        for block in fenced_blocks(path):
+            if block["language"] == marking:
+                name = f"{folder}/{block['line']}.{marking}"
+                with open(name, "w", encoding="utf-8") as file:
+                    file.write(block["text"])
+                print(name)
         return 0
     print(__doc__, file=sys.stderr)
     return 2

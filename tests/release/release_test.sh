@@ -286,12 +286,13 @@ python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.arg
   "$release/subtypes-$version-win32.zip" "$work/windows"
 wine_environment=$sources/build/windows-x86/wine/suite.environment
 if [[ ! -f $wine_environment ]]; then
-  # No suite's prefix: one of this test's own, set up alike (cmake/Wine.cmake).
+  # No suite's prefix: one of this test's own, set up alike (cmake/Wine.cmake),
+  # with the settings of every Wine run, cmake/wine.environment.
   mkdir -p "$work/wine/runtime"
   chmod 0700 "$work/wine/runtime"
   wine_environment=$work/wine/environment
-  printf '%s\n' "WINEPREFIX=$work/wine/prefix" WINEARCH=win32 WINEDEBUG=-all \
-    WINEDLLOVERRIDES=mscoree,mshtml= "XDG_RUNTIME_DIR=$work/wine/runtime" >"$wine_environment"
+  { printf '%s\n' "WINEPREFIX=$work/wine/prefix" WINEARCH=win32 "XDG_RUNTIME_DIR=$work/wine/runtime"
+    cat "$sources/cmake/wine.environment"; } >"$wine_environment"
 fi
 block README.md '> subtypes.exe'
 (cd "$work/windows/subtypes-$version-win32" && run_cmd_transcript "$wine_environment")

@@ -1,0 +1,34 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
+# cmake -DPYTHON=<python> -DSOURCE=<dir> -DCOMPILER=<c++> -DFLAGS=<flag;...> -DWORK=<dir>
+#       -P examples.cmake
+#
+# The C++ examples of README.md (every block marked `cpp`, read from it
+# by tests/documents/blocks.py as it stands) must compile as written, each
+# a translation unit of its own, against the sources' include/, by COMPILER
+# with FLAGS (C++20 and the project's warnings, as errors): a reader who
+# copies one gets no error and no warning.
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+run_or_fail("read the examples of README.md" OUTPUT examples WORKING_DIRECTORY "${SOURCE}"
+  COMMAND "${PYTHON}" tests/documents/blocks.py write README.md cpp "${WORK}")
+string(STRIP "${examples}" examples)
+string(REPLACE "\n" ";" examples "${examples}")
+if(NOT examples)
+  message(FATAL_ERROR "README.md has no C++ example (a block marked cpp)")
+endif()
+foreach(example IN LISTS examples)
+  get_filename_component(line "${example}" NAME_WE)
+  execute_process(
+    COMMAND "${COMPILER}" ${FLAGS} -x c++ -I "${SOURCE}/include" -c "${example}" -o "${example}.o"
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0 OR NOT output STREQUAL "")
+    problem("the example at line ${line}:\n${output}")
+  endif()
+endforeach()
+fail_on_problems("README.md's C++ examples do not compile as written, without a word:")
+list(LENGTH examples count)
+message(STATUS "README.md's ${count} C++ examples compile without a word")
