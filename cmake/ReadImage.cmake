@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 #
 # How the checks read what the shipped images and packages record:
-# tests/checks/read_image.py and tests/checks/read_package.py, run by
+# tests/checks/read_image.py and packaging/read_package.py, run by
 # SUBTYPES_PYTHON (cmake/Python.cmake), which must have the libraries that
 # read each image format (Debian's python3-pefile and python3-pyelftools).
 #
@@ -29,5 +29,5 @@ endfunction()
 function(subtypes_read_package_command variable)
   subtypes_read_image_command(python)
   list(GET python 0 python)
-  set(${variable} "${python}" "${PROJECT_SOURCE_DIR}/tests/checks/read_package.py" PARENT_SCOPE)
+  set(${variable} "${python}" "${PROJECT_SOURCE_DIR}/packaging/read_package.py" PARENT_SCOPE)
 endfunction()

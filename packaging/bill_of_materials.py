@@ -26,15 +26,16 @@ stamp's, so that a rebuild of the release writes the same bytes.
 
 import datetime
 import hashlib
-import io
 import json
 import os
 import re
-import subprocess
 import sys
-import tarfile
 import uuid
-import zipfile
+
+# The one reader of packages, beside this script; its bytecode is not
+# written into the sources, which a release must find as they are.
+sys.dont_write_bytecode = True
+import read_package  # noqa: E402
 
 
 def sha256(data):
@@ -49,23 +50,11 @@ def facts(build):
 
 
 def members(package):
-    """Each regular file a package holds: its path in the package and bytes."""
-    if package.endswith(".zip"):
-        with zipfile.ZipFile(package) as archive:
-            for info in archive.infolist():
-                if not info.is_dir():
-                    yield info.filename, archive.read(info)
-        return
-    if package.endswith(".deb"):
-        tree = subprocess.run(["dpkg-deb", "--fsys-tarfile", package], capture_output=True,
-                              check=True).stdout
-        archive = tarfile.open(fileobj=io.BytesIO(tree))
-    else:
-        archive = tarfile.open(package)
-    with archive:
-        for info in archive:
-            if info.isfile():
-                yield info.name.removeprefix("./"), archive.extractfile(info).read()
+    """Each regular file a package holds: its path in the package and bytes,
+    as the one reader of packages reads them (read_package.py)."""
+    for entry in read_package.read(package, with_data=True):
+        if entry["type"] == "file":
+            yield entry["path"].removeprefix("./"), entry["data"]
 
 
 def distribution_version():

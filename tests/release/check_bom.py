@@ -33,11 +33,11 @@ import urllib.parse
 import jsonschema
 from debian import copyright as debian_copyright
 
-# The package checks' own reader, imported without writing its bytecode
-# into the sources, which a release must find as committed.
+# The one reader of packages, packaging/read_package.py, which the caller
+# puts on PYTHONPATH, as the release test does; its bytecode is not written
+# into the sources, which a release must find as they are.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "checks"))
-import read_package  # noqa: E402  (tests/checks/read_package.py)
+import read_package  # noqa: E402
 
 PROGRAM = re.compile(r"(^|/)(bin/subtypes|subtypes\.exe)$")
 
@@ -77,7 +77,7 @@ def validator(schema, store):
 
 def entries(package):
     """What a package holds, as the package checks read a package
-    (tests/checks/read_package.py): each entry's path (without "./"), type
+    (packaging/read_package.py): each entry's path (without "./"), type
     and SHA-256."""
     if not package.endswith((".deb", ".tar.gz", ".zip")):
         return []

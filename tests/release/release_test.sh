@@ -193,7 +193,7 @@ listed=$("$next/scripts/sources.sh")
 (cd "$release" && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS is wrong"
 # The source archive's modes are those of a checkout, whatever the umask:
 # folders 0755, files 0644, and the scripts 0755.
-modes=$(python3 "$sources/tests/checks/read_package.py" "$release/subtypes-$version.tar.gz" |
+modes=$(python3 "$sources/packaging/read_package.py" "$release/subtypes-$version.tar.gz" |
   python3 -c 'import json, sys
 for entry in json.load(sys.stdin)["entries"]:
     print(entry["type"], oct(entry["mode"]), entry["path"])')
@@ -204,7 +204,8 @@ expect_in "$modes" "^file 0o755 subtypes-$version/scripts/release\.sh\$" "the so
 echo "== the bill of materials, against CycloneDX's schema, the release and its notices"
 # Debian's own Python, its jsonschema and python3-debian, whatever else PATH
 # names.
-/usr/bin/python3 "$sources/tests/release/check_bom.py" "$sources/$bom_schemas" "$release" ||
+PYTHONPATH=$sources/packaging /usr/bin/python3 "$sources/tests/release/check_bom.py" \
+  "$sources/$bom_schemas" "$release" ||
   fail "the bill of materials is not valid, or not the release's"
 NODE_PATH=$sources/$bom_validator/node_modules node "$sources/tests/release/cyclonedx/validate.js" \
   "$release/subtypes-$version.cdx.json" ||
