@@ -11,7 +11,7 @@
 # and of every package each depends on.
 release_packages=(
   # the build, for x86-64 and 32-bit x86 Linux
-  cmake ninja-build g++ g++-multilib binutils libc6-dev libc6-dev-i386
+  cmake ninja-build g++ g++-i686-linux-gnu binutils libc6-dev
   # for 32-bit x86 Windows
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   # the packages, made reproducible, and the source archive
