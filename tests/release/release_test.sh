@@ -159,6 +159,17 @@ if [[ ! -d $release ]]; then
   finish "the release test"
 fi
 
+# The program's packages this test runs, by the names their builds give them
+# (packaging/packages): the x86-64 Linux ones, which run here, and the ZIP.
+program_package() {
+  awk -v kind="$2" '$1 == "program" && $2 == kind { print $3 }' \
+    "$next/build/distribution/$1/packaging/packages"
+}
+deb=$(program_package native deb)
+tgz=$(program_package native tgz)
+zip=$(program_package windows-x86 zip)
+[[ -n $deb && -n $tgz && -n $zip ]] || fail "the release's builds name no .deb, .tar.gz or ZIP of the program"
+
 record=$(cat "$release/subtypes-$version.buildinfo")
 expect_in "$record" "^Version: ${version//./\\.}\$" "the build record"
 expect_in "$record" "^Maintainer: $maintainer\$" "the build record"
@@ -166,7 +177,7 @@ expect_in "$record" "^Source-Date-Epoch: $epoch\$" "the build record"
 expect_in "$record" "^ libc6-dev \(= .+\),?\$" "the build record"
 # The packages carry the changelog as the clone holds it: the new entry,
 # and every earlier one exactly as it was released.
-shipped=$(dpkg-deb --fsys-tarfile "$release/subtypes_${version}_amd64.deb" |
+shipped=$(dpkg-deb --fsys-tarfile "$release/$deb" |
   tar -xO ./usr/share/doc/subtypes/changelog.gz | gzip -dc)
 diff -u --label "the clone's changelog" --label "the package's" \
   "$next/packaging/changelog.in" <(echo "$shipped") || fail "the package's changelog is not the clone's"
@@ -214,7 +225,7 @@ NODE_PATH=$sources/$bom_validator/node_modules node "$sources/tests/release/cycl
 echo "== a download of some of the files, checked"
 downloads=$work/downloads
 mkdir "$downloads"
-chosen=(SHA256SUMS "subtypes_${version}_amd64.deb" "subtypes-$version-linux-x86_64.tar.gz")
+chosen=(SHA256SUMS "$deb" "$tgz")
 cp "${chosen[@]/#/$release/}" "$downloads/"
 block README.md 'sha256sum --check'
 logged_block "$downloads"
@@ -246,7 +257,7 @@ fi
 
 echo "== the .tar.gz, installed into a fresh home, run and uninstalled"
 home=$(fresh_home installer)
-archive=$release/subtypes-$version-linux-x86_64.tar.gz
+archive=$release/$tgz
 # The PATH of that user's login shell, which the commands are typed in.
 login_path() {
   # shellcheck disable=SC2016 # the login shell's PATH, not this one's
@@ -284,7 +295,7 @@ expected=$(printf '%s\n' "${others[@]}" | LC_ALL=C sort)
 echo "== the ZIP, unpacked, run under Wine's cmd"
 mkdir "$work/windows"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
-  "$release/subtypes-$version-win32.zip" "$work/windows"
+  "$release/$zip" "$work/windows"
 wine_environment=$sources/build/windows-x86/wine/suite.environment
 if [[ ! -f $wine_environment ]]; then
   # No suite's prefix: one of this test's own, set up alike (cmake/Wine.cmake),
@@ -296,20 +307,20 @@ if [[ ! -f $wine_environment ]]; then
     cat "$sources/cmake/wine.environment"; } >"$wine_environment"
 fi
 block README.md '> subtypes.exe'
-(cd "$work/windows/subtypes-$version-win32" && run_cmd_transcript "$wine_environment")
+(cd "$work/windows/${zip%.zip}" && run_cmd_transcript "$wine_environment")
 
-# in_root ROOT RELEASE BLOCK VERSION: as root, runs BLOCK in ROOT/root/release,
+# in_root ROOT RELEASE BLOCK DEB: as root, runs BLOCK in ROOT/root/release,
 # which holds the release's .deb files, and names each file of the package
-# that is still there after it.
+# DEB that is still there after it.
 in_root() {
-  local root=$1 release=$2 block=$3 version=$4
+  local root=$1 release=$2 block=$3 deb=$4
   mkdir -p "$root/root/release"
   cp "$release"/*.deb "$root/root/release/"
   # Each question apt asks is answered yes, as the one who types the
   # commands would answer it.
   chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive bash -eo pipefail -c "cd /root/release && $block" < <(yes)
-  dpkg-deb --fsys-tarfile "$root/root/release/subtypes_${version}_amd64.deb" |
+  dpkg-deb --fsys-tarfile "$root/root/release/$deb" |
     tar -t | sed -n 's|^\./\(.*[^/]\)$|\1|p' | while read -r path; do
       [[ ! -e $root/$path ]] || echo "left behind: /$path"
     done
@@ -319,7 +330,7 @@ if ((EUID == 0)); then
   status=0
   if [[ ${SUBTYPES_FRESH_ROOT:-} == 1 ]]; then
     echo "   (as root, in this fresh Debian root, made for the tests)"
-    log=$(in_root / "$release" "$block" "$version" 2>&1) || status=$?
+    log=$(in_root / "$release" "$block" "$deb" 2>&1) || status=$?
   else
     # Not to change this machine: a copy of its root, an overlay that a
     # mount namespace of its own holds, and that goes with it.
@@ -332,7 +343,7 @@ if ((EUID == 0)); then
       mount -t proc proc "$root/merged/proc"
       mount --rbind /dev "$root/merged/dev"
       in_root "$root/merged" "$2" "$3" "$4"
-    ' bash "$work/root" "$release" "$block" "$version" 2>&1) || status=$?
+    ' bash "$work/root" "$release" "$block" "$deb" 2>&1) || status=$?
   fi
   ((status == 0)) || fail "$block_name ended with status $status:"$'\n'"$log"
   expect_in "$log" "^Setting up subtypes \($version\)" "$block_name"
