@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 #
 # What is installed, and how CPack makes the release packages from it
-# (`cpack --preset <preset>`, or the package step of a workflow), in
+# (`cpack --preset <preset>`, the package step of a dist-<platform>
+# workflow, or the test package.make), in
 # build/<preset>/packages/. This module holds every setting of CPack and
 # the steps it runs once the packages are made.
 #

@@ -11,7 +11,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 if(NOT EXISTS "${PACKAGES}/SHA256SUMS")
   message(FATAL_ERROR "there is no ${PACKAGES}/SHA256SUMS: make the packages first "
-                      "(the package step of the workflow)")
+                      "(the test package.make, or cpack in the build tree)")
 endif()
 file(STRINGS "${LIST}" packages)
 list(TRANSFORM packages REPLACE "^[^ ]+ [^ ]+ " "")

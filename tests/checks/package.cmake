@@ -36,8 +36,8 @@
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 if(NOT EXISTS "${PACKAGE}")
-  message(FATAL_ERROR "there is no package ${PACKAGE}: make it first (the package step of the "
-                      "workflow, or `cpack --preset <preset>` once the build is there)")
+  message(FATAL_ERROR "there is no package ${PACKAGE}: make it first (the test package.make, "
+                      "or `cpack --preset <preset>` once the build is there)")
 endif()
 
 set(tree "${WORK}/unpacked")
