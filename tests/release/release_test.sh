@@ -384,7 +384,7 @@ if [[ -d $unpacked ]]; then
 fi
 
 echo "== HACKING.md's commands: every preset they name is defined"
-block HACKING.md 'ctest --preset native-packages'
+block HACKING.md 'cpack --preset native'
 declare -A kinds=([cmake --workflow]=workflow [cmake --build]=build [cmake]=configure [ctest]=test
   [cpack]=package)
 while IFS='|' read -r command name; do
