@@ -138,12 +138,15 @@ endif()
 
 set(CPACK_PACKAGE_VENDOR "the subtypes authors")
 set(CPACK_PACKAGE_CONTACT "${SUBTYPES_PACKAGE_CONTACT}")
-# What the program's packages say of it.
-set(CPACK_PACKAGE_DESCRIPTION
-  "A console program that exercises assignment between two range-bounded
-subtypes of the 32-bit signed integer, one admitting 1 to 10 and one
-admitting 1 to 100. It stores 5, then 7, in a variable of each, reads
-nothing, writes nothing and always exits with status 0.")
+# What the program's packages say of it: the README's opening paragraph,
+# its one home, without the Markdown of its names; CMake's description of
+# the project (CMakeLists.txt) is the summary beside it.
+if(NOT readme MATCHES "^# [^\n]+\n\n(([^\n]+\n)+)\n")
+  message(FATAL_ERROR "README.md opens with no title and paragraph, which the packages describe "
+                      "the program by")
+endif()
+string(STRIP "${CMAKE_MATCH_1}" CPACK_PACKAGE_DESCRIPTION)
+string(REPLACE "`" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win32)
