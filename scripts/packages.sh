@@ -27,8 +27,9 @@ test_packages=(
   googletest git
   # 32-bit x86 Windows, run under Wine as a 32-bit and as a 64-bit Windows
   wine wine32:i386 wine64
-  # reading the Linux and Windows images
-  python3-pyelftools python3-pefile
+  # reading the Linux and Windows images, and the checks of the images and
+  # packages, which pytest runs
+  python3-pyelftools python3-pefile python3-pytest
   # the package checks, the reproducibility test, and the project that uses
   # the subtype from outside (pkg-config)
   lintian faketime disorderfs pkgconf

@@ -104,19 +104,25 @@ def read_elf(stream):
     }
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.splitlines()[0])
-    path = sys.argv[1]
+def read(path):
+    """What the headers of the image at path say, as above."""
     with open(path, "rb") as stream:
         magic = stream.read(4)
         stream.seek(0)
         if magic == b"\x7fELF":
-            facts = read_elf(stream)
-        elif magic[:2] == b"MZ":
-            facts = read_pe(path)
-        else:
-            sys.exit(f"{path}: neither an ELF nor a PE image")
+            return read_elf(stream)
+        if magic[:2] == b"MZ":
+            return read_pe(path)
+    raise ValueError(f"{path}: neither an ELF nor a PE image")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__.splitlines()[0])
+    try:
+        facts = read(sys.argv[1])
+    except ValueError as error:
+        sys.exit(str(error))
     json.dump(facts, sys.stdout, indent=1, sort_keys=True)
     print()
 
