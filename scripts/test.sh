@@ -11,9 +11,9 @@
 # every shell block of README.md, BUILDING.md and HACKING.md, as they stand
 # (tests/release/release_test.sh), the
 # suite built by every supported compiler release this Debian packages, the
-# subtype used by a project outside the tree with each of them
-# (tests/consumer/consumer_test.sh), then the static checks. First it names
-# what the machine denies the tests. Stops at the first failing platform;
+# subtype used by a project outside the tree with each of them among it
+# (consumer.*). First it names
+# what the machine denies the tests, then runs the static checks. Stops at the first failing platform;
 # runs every compiler, then names each one with its result. Exits non-zero
 # on any failure.
 #
@@ -124,10 +124,10 @@ tests/release/release_test.sh
 echo "== the release test passed in ${SECONDS} s"
 
 # The suite, built by each supported compiler release (the preset
-# `compiler`, with the compiler that CXX names), each in build/compiler/.
+# `compiler`, with the compiler that CXX names), each in build/compiler/,
+# the subtype as another project takes it (consumer.*) among it.
 mapfile -t compilers < <(compiler_packages)
 summary=()
-commands=()
 failed=0
 for package in "${compilers[@]}"; do
   compiler=$(compiler_command "$package")
@@ -138,16 +138,9 @@ for package in "${compilers[@]}"; do
   version=$("$compiler" -dumpfullversion 2>/dev/null || "$compiler" -dumpversion 2>/dev/null ||
     echo "not found")
   summary+=("$compiler $version: $result in ${SECONDS} s")
-  commands+=("$compiler")
 done
 distribution=$(. /etc/os-release && echo "${PRETTY_NAME:-this system}")
 echo "== the suite, by compiler, on $distribution"
 printf '   %s\n' "${summary[@]}"
 ((failed == 0)) || { echo "== the suite failed with a compiler above" >&2; exit 1; }
 
-# The subtype as another project takes it, from the native build's
-# development packages, with each supported compiler release.
-echo "== the subtype from outside the tree"
-SECONDS=0
-tests/consumer/consumer_test.sh build/native/packages "${commands[@]}"
-echo "== the consumer test took ${SECONDS} s"
