@@ -21,8 +21,13 @@
 #      and the source archive has one top folder, the modes of a checkout
 #      and exactly the files that scripts/sources.sh lists, here and in the
 #      unpacked archive (after step 3); the bill of materials is valid by
-#      CycloneDX's own schema and names every file of the release and every
-#      program in it, with their checksums (check_bom.py);
+#      CycloneDX's own schema and by its library's strict validator
+#      (cyclonedx/validate.js), and names every file of the release and every
+#      program in it, with their checksums and licences, its tool, author
+#      and package URL and a dependency graph of what holds what; each
+#      package's copyright file, read strictly by python3-debian, gives each
+#      of its files one stanza, with the licence the bill of materials gives
+#      it (check_bom.py);
 #   2. README.md's checksum command, in a folder that holds SHA256SUMS and
 #      only some of the files, reports each of those OK and nothing else,
 #      and ends with status 0;
