@@ -232,10 +232,9 @@ subtypes_stage_text("${staged}/files" "${files}\n")
 # maintainer, as this build resolved them, for the release script.
 # With them, the path of the program in its packages and the Python that
 # runs the release's own scripts (cmake/Python.cmake).
-subtypes_package_files(program_path program)
 subtypes_stage_text("${staged}/release"
   "version=${PROJECT_VERSION}\nepoch=${SUBTYPES_EPOCH}\nmaintainer=${SUBTYPES_PACKAGE_CONTACT}
-program=${program_path_PROGRAM}\npython=${SUBTYPES_PYTHON}\n")
+program=${program_files_PROGRAM}\npython=${SUBTYPES_PYTHON}\n")
 # packaging/packages: the file name of each package this build makes, a
 # line "<package> <kind> <file>" each (program or development; zip, tgz or
 # deb), for the release test and the consumer test.

@@ -120,7 +120,6 @@ function(subtypes_link_program target entry)
       VERBATIM)
     add_custom_target(${target}_imports DEPENDS "${imports}")
     add_dependencies(${target} ${target}_imports)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${imports}")
     # The entry is a stdcall function of no argument, as the linker names it.
     target_link_options(${target} PRIVATE -nostartfiles "LINKER:-e,_subtypes_start@0")
     target_link_libraries(${target} PRIVATE "${imports}")

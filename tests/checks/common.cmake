@@ -24,11 +24,6 @@
 #   file it names after -o, and in <variable>_DIRECTORY the folder it runs
 #   in. Fails unless there is exactly one such command.
 #
-# json_value(<variable> <json> <key or index>...)
-#   Puts in <variable> the value at that path in the JSON text <json>: an
-#   array as a list of its items, anything else as it is. Fails, showing
-#   <json>, if there is none.
-#
 # copy_sources(<source folder> <destination>)
 #   Copies the files of the sources, as scripts/sources.sh lists them, into
 #   <destination>.
@@ -37,9 +32,6 @@
 #   Notes a problem unless the file of the second build (which may be
 #   missing) has the same bytes as the first's, and appends the first's
 #   checksum and <what> to the text in <report variable>.
-#
-# regex_escape(<variable> <text>)
-#   Puts in <variable> a regular expression that matches <text> exactly.
 #
 # problem(<text>)
 #   Notes one thing wrong, and goes on checking.
@@ -125,27 +117,6 @@ function(compile_command variable commands source output)
   set(${variable}_DIRECTORY "${directory}" PARENT_SCOPE)
 endfunction()
 
-function(json_value variable json)
-  string(JSON value ERROR_VARIABLE error GET "${json}" ${ARGN})
-  if(error)
-    message(FATAL_ERROR "${error}:\n${json}")
-  endif()
-  string(JSON type TYPE "${json}" ${ARGN})
-  if(type STREQUAL "ARRAY")
-    string(JSON count LENGTH "${value}")
-    set(items)
-    if(count GREATER 0)
-      math(EXPR last "${count} - 1")
-      foreach(index RANGE ${last})
-        string(JSON item GET "${value}" ${index})
-        list(APPEND items "${item}")
-      endforeach()
-    endif()
-    set(value "${items}")
-  endif()
-  set(${variable} "${value}" PARENT_SCOPE)
-endfunction()
-
 function(copy_sources source destination)
   file(MAKE_DIRECTORY "${destination}")
   run_or_fail("list the sources" OUTPUT listing COMMAND bash "${source}/scripts/sources.sh")
@@ -167,11 +138,6 @@ function(compare_builds what first second report)
     problem("${what} differs:\n    ${first_sum}  ${first}\n    ${second_sum}  ${second}")
   endif()
   set(${report} "${${report}}\n  ${first_sum}  ${what}" PARENT_SCOPE)
-endfunction()
-
-function(regex_escape variable text)
-  string(REGEX REPLACE "([][+.*?^$()|\\])" "\\\\\\1" text "${text}")
-  set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
 function(problem text)

@@ -1,11 +1,8 @@
-#!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 
-"""python3 read_image.py IMAGE
-
-Prints, as one JSON object, what the executable IMAGE says of itself in its
-headers, read by libraries made for its format (Debian's python3-pefile
+"""read(IMAGE): what the executable IMAGE says of itself in its headers, as
+a dict, read by libraries made for its format (Debian's python3-pefile
 and python3-pyelftools), so that the checks judge what the image holds, in
 the format's own names, and never how one release of a tool prints it.
 
@@ -25,8 +22,6 @@ A Linux image (ELF):
   initializers (the functions of .preinit_array, .init_array and .ctors).
 """
 
-import json
-import sys
 
 
 def read_pe(path):
@@ -115,17 +110,3 @@ def read(path):
             return read_pe(path)
     raise ValueError(f"{path}: neither an ELF nor a PE image")
 
-
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__.splitlines()[0])
-    try:
-        facts = read(sys.argv[1])
-    except ValueError as error:
-        sys.exit(str(error))
-    json.dump(facts, sys.stdout, indent=1, sort_keys=True)
-    print()
-
-
-if __name__ == "__main__":
-    main()
