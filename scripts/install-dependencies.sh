@@ -28,6 +28,15 @@ mapfile -t compilers < <(compiler_packages)
 ((${#compilers[@]})) || { echo "apt knows no GCC or Clang release to test with" >&2; exit 1; }
 
 packages=("${release_packages[@]}" "${test_packages[@]}" "${compilers[@]}")
+# Where this release's CMake builds named modules (3.28 or later), each
+# Clang's module scanner, clang-scan-deps, with which it builds the module
+# subtypes.
+cmake_candidate=$(apt-cache policy cmake | sed -n 's/^ *Candidate: //p')
+if [[ -n $cmake_candidate ]] && dpkg --compare-versions "$cmake_candidate" ge 3.28; then
+  for compiler in "${compilers[@]}"; do
+    [[ $compiler != clang-* ]] || packages+=("clang-tools-${compiler#clang-}")
+  done
+fi
 
 mapfile -t missing < <(missing_packages "${packages[@]}")
 

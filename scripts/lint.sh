@@ -26,7 +26,7 @@ done
 
 # The project's sources, from its own folders: no build tree, no version
 # control needed.
-mapfile -t sources < <(scripts/sources.sh | grep -E '\.(cpp|hpp|c)$')
+mapfile -t sources < <(scripts/sources.sh | grep -E '\.(cpp|cppm|hpp|c)$')
 # The translation units of a build that are the project's own.
 units() {
   jq -r '.[].file' "$1/compile_commands.json" | sed "s|^$PWD/||" | grep -E '^(src|tests|bench)/' |

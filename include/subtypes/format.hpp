@@ -10,17 +10,23 @@
 // SUBTYPES_FORMAT to 1, and includes <format>; elsewhere it adds nothing.
 // It is a header of its own because <format> costs a translation unit far
 // more than the subtype itself.
+// (SUBTYPES_STANDARD_HEADERS_ONLY and SUBTYPES_OWN_DECLARATIONS_ONLY: as in
+// <subtypes/subtype.hpp>.)
 #ifndef SUBTYPES_FORMAT_HPP
-#define SUBTYPES_FORMAT_HPP
 
+#ifndef SUBTYPES_OWN_DECLARATIONS_ONLY
 #include <subtypes/subtype.hpp>
 
 #include <cstdint>
 #include <version>
+#endif
 
 #if defined(__cpp_lib_format) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 170000)
-#define SUBTYPES_FORMAT 1  // NOLINT(cppcoreguidelines-macro-usage): for #ifdef
+#ifndef SUBTYPES_OWN_DECLARATIONS_ONLY
 #include <format>
+#endif
+#ifndef SUBTYPES_STANDARD_HEADERS_ONLY
+#define SUBTYPES_FORMAT 1  // NOLINT(cppcoreguidelines-macro-usage): for #ifdef
 
 // (The standard invites specializations of std::formatter.)
 // NOLINTBEGIN(cert-dcl58-cpp)
@@ -33,5 +39,9 @@ struct std::formatter<subtypes::subtype<First, Last>, CharT> : std::formatter<st
 };
 // NOLINTEND(cert-dcl58-cpp)
 #endif
+#endif
 
+#ifndef SUBTYPES_STANDARD_HEADERS_ONLY
+#define SUBTYPES_FORMAT_HPP
+#endif
 #endif

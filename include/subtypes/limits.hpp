@@ -13,13 +13,19 @@
 // standard's primary template, which knows no bounds. It is a header of its
 // own because <limits> costs a translation unit a tenth of what the subtype
 // itself does.
+// (SUBTYPES_STANDARD_HEADERS_ONLY and SUBTYPES_OWN_DECLARATIONS_ONLY: as in
+// <subtypes/subtype.hpp>.)
 #ifndef SUBTYPES_LIMITS_HPP
-#define SUBTYPES_LIMITS_HPP
 
+#ifndef SUBTYPES_OWN_DECLARATIONS_ONLY
 #include <subtypes/subtype.hpp>
 
 #include <cstdint>
 #include <limits>
+#endif
+
+#ifndef SUBTYPES_STANDARD_HEADERS_ONLY
+#define SUBTYPES_LIMITS_HPP
 
 // (The standard invites specializations of std::numeric_limits.)
 // NOLINTBEGIN(cert-dcl58-cpp)
@@ -49,4 +55,5 @@ SUBTYPES_LIMITS_KEY std::numeric_limits<subtypes::subtype<First, Last>>
 #undef SUBTYPES_LIMITS_KEY
 // NOLINTEND(cert-dcl58-cpp)
 
+#endif
 #endif

@@ -80,9 +80,15 @@
 // function cannot pass its own parameter on as a constant; and the
 // diagnostic of a constant outside the bounds shows the value on the line
 // it quotes.
+//
+// The interface unit of the module subtypes (module/subtypes.cppm) takes
+// each header in two parts: with SUBTYPES_STANDARD_HEADERS_ONLY defined, a
+// header includes only the standard headers it needs (for the unit's
+// global module fragment), and with SUBTYPES_OWN_DECLARATIONS_ONLY, only
+// its own declarations (for the module's purview).
 #ifndef SUBTYPES_SUBTYPE_HPP
-#define SUBTYPES_SUBTYPE_HPP
 
+#ifndef SUBTYPES_OWN_DECLARATIONS_ONLY
 #include <charconv>
 #include <cinttypes>
 #include <compare>
@@ -92,6 +98,10 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#endif
+
+#ifndef SUBTYPES_STANDARD_HEADERS_ONLY
+#define SUBTYPES_SUBTYPE_HPP
 
 #if defined(__clang__) && (__clang_major__ < 16 || (__clang_major__ >= 17 && __clang_major__ < 20))
 #define SUBTYPES_CONSTANT_BY_ATTRIBUTE 1  // NOLINT(cppcoreguidelines-macro-usage): for #ifdef
@@ -533,4 +543,5 @@ struct std::hash<subtypes::subtype<First, Last>> {
 };
 // NOLINTEND(cert-dcl58-cpp)
 
+#endif
 #endif

@@ -8,7 +8,9 @@
 # by tests/documents/blocks.py as it stands) must compile as written, each
 # a translation unit of its own, against the sources' include/, by COMPILER
 # with FLAGS (C++20 and the project's warnings, as errors): a reader who
-# copies one gets no error and no warning.
+# copies one gets no error and no warning. A block that imports the module
+# subtypes is built as its CMake block says, by documents.module_example
+# (module_example.cmake), not here.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
@@ -20,8 +22,14 @@ string(REPLACE "\n" ";" examples "${examples}")
 if(NOT examples)
   message(FATAL_ERROR "README.md has no C++ example (a block marked cpp)")
 endif()
+set(imports "")
 foreach(example IN LISTS examples)
   get_filename_component(line "${example}" NAME_WE)
+  file(STRINGS "${example}" import REGEX "^import ")
+  if(import)
+    list(APPEND imports "${example}")
+    continue()
+  endif()
   execute_process(
     COMMAND "${COMPILER}" ${FLAGS} -x c++ -I "${SOURCE}/include" -c "${example}" -o "${example}.o"
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -30,5 +38,6 @@ foreach(example IN LISTS examples)
   endif()
 endforeach()
 fail_on_problems("README.md's C++ examples do not compile as written, without a word:")
+list(REMOVE_ITEM examples ${imports})
 list(LENGTH examples count)
-message(STATUS "README.md's ${count} C++ examples compile without a word")
+message(STATUS "README.md's ${count} C++ examples that include the headers compile without a word")

@@ -1,10 +1,15 @@
 // SPDX-FileCopyrightText: 2026 the subtypes authors
 // SPDX-License-Identifier: MIT
 //
-// Stores its one argument, checked, into a subtype of 1 .. 10.
-#include <subtypes/subtype.hpp>
-
+// Stores its one argument, checked, into a subtype of 1 .. 10. With
+// CONSUMER_IMPORT it includes the header and imports the module too, as a
+// program may: the two give the same entities.
 #include <cstdlib>
+
+#include <subtypes/subtype.hpp>
+#ifdef CONSUMER_IMPORT
+import subtypes;
+#endif
 
 int main(int argc, char** argv) {
   if (argc != 2) {

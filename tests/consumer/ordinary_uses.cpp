@@ -6,14 +6,15 @@
 // a constexpr array, and a number read from outside. Every compiler the
 // project claims must compile it; run, it names each case whose result is
 // wrong and ends with status 1, or ends with status 0 in silence. Its
-// argument, when given, is the number read from outside: "7".
-#include <subtypes/subtype.hpp>
-
+// argument, when given, is the number read from outside: "7". With
+// CONSUMER_IMPORT it takes the subtype by `import subtypes;`, after the
+// standard headers, and otherwise by the headers.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,19 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+#include <version>
+#if defined(__cpp_lib_format) || (defined(_LIBCPP_VERSION) && _LIBCPP_VERSION >= 170000)
+#include <format>
+#define CONSUMER_FORMAT 1
+#endif
+
+#ifdef CONSUMER_IMPORT
+import subtypes;
+#else
+#include <subtypes/format.hpp>
+#include <subtypes/limits.hpp>
+#include <subtypes/subtype.hpp>
+#endif
 
 namespace {
 
@@ -129,6 +143,21 @@ const use uses[] = {
        const std::optional<idx> typed = read(input);
        return typed == idx{7} && !read("11") && !read("4294967297") && !read("seven");
      }},
+    {"written by to_chars",
+     [](bool, const char*) {
+       std::array<char, 4> text{};
+       const auto [end, error] = to_chars(text.data(), text.data() + text.size(), idx{10});
+       return error == std::errc{} && std::string(text.data(), end) == "10";
+     }},
+    {"its bounds from std::numeric_limits",
+     [](bool, const char*) {
+       return std::numeric_limits<idx>::min() == 1 && std::numeric_limits<num>::max() == 100 &&
+              std::numeric_limits<idx>::is_specialized;
+     }},
+#ifdef CONSUMER_FORMAT
+    {"formatted by std::format",
+     [](bool, const char*) { return std::format("{:>3}", num{42}) == " 42"; }},
+#endif
     {"a wider value checked as it is",
      [](bool, const char* input) {
        const std::int64_t wide = std::strtoll(input, nullptr, 10) + std::int64_t{4294967290};

@@ -1,14 +1,24 @@
 // SPDX-FileCopyrightText: 2026 the subtypes authors
 // SPDX-License-Identifier: MIT
 //
-// Stores that must not compile: a constant outside the range, or a value of
-// a subtype whose range shares no value with the target's.
+// Stores that must not compile: a constant outside the range, a value of a
+// subtype whose range shares no value with the target's, or a value known
+// only at run time, stored without a check.
+#ifdef CONSUMER_IMPORT
+import subtypes;
+#else
 #include <subtypes/subtype.hpp>
+#endif
 
-int main() {
+int main(int argc, char**) {
   subtypes::subtype<1, 10> count = 5;
 #ifdef CONSTANT_OUT_OF_RANGE
   count = 11;
+#endif
+#ifdef RUNTIME_VALUE
+  count = argc;
+#else
+  static_cast<void>(argc);
 #endif
 #ifdef DISJOINT_STORE
   const subtypes::subtype<20, 30> far = 25;

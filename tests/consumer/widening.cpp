@@ -4,9 +4,13 @@
 // One store into a subtype whose range includes the source's, or, with
 // PLAIN_INTEGERS, the same store between plain integers: both must compile
 // to the same code.
-#include <subtypes/subtype.hpp>
-
 #include <cstdint>
+
+#ifdef CONSUMER_IMPORT
+import subtypes;
+#else
+#include <subtypes/subtype.hpp>
+#endif
 
 #ifdef PLAIN_INTEGERS
 using widetype = std::int32_t;

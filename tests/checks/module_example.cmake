@@ -1,0 +1,41 @@
+# SPDX-FileCopyrightText: 2026 the subtypes authors
+# SPDX-License-Identifier: MIT
+#
+# cmake -DPYTHON=<python> -DSOURCE=<dir> -DCOMPILER=<c++> -DGENERATOR=<generator>
+#       -DPREFIX=<dir> -DWORK=<dir> -P module_example.cmake
+#
+# README.md's example of `import subtypes;` as a reader follows it: its
+# CMake block (the one that asks for the component `module`) becomes
+# CMakeLists.txt and its C++ block (the one that imports the module)
+# levels.cpp, each exactly as the document holds it (tests/documents/
+# blocks.py); the project is configured with COMPILER and GENERATOR against
+# the development package installed in PREFIX, built without a warning, and
+# run: the program must end with status 0 and print 75.
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/build")
+foreach(file IN ITEMS "CMakeLists.txt:COMPONENTS module" "levels.cpp:import subtypes")
+  string(REPLACE ":" ";" file "${file}")
+  list(GET file 0 name)
+  list(GET file 1 key)
+  run_or_fail("read README.md's block that holds `${key}`" OUTPUT block WORKING_DIRECTORY "${SOURCE}"
+    COMMAND "${PYTHON}" tests/documents/blocks.py show README.md "${key}")
+  # Its first line says the block's kind and line; the rest is its text.
+  string(FIND "${block}" "\n" end)
+  math(EXPR end "${end} + 1")
+  string(SUBSTRING "${block}" ${end} -1 text)
+  file(WRITE "${WORK}/${name}" "${text}")
+endforeach()
+run_or_fail("configure the example" WORKING_DIRECTORY "${WORK}/build"
+  COMMAND "${CMAKE_COMMAND}" -S "${WORK}" -B "${WORK}/build" -G "${GENERATOR}"
+    "-DCMAKE_CXX_COMPILER=${COMPILER}" "-DCMAKE_PREFIX_PATH=${PREFIX}")
+run_or_fail("build the example" OUTPUT log COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build")
+if(log MATCHES "warning")
+  message(FATAL_ERROR "the example builds with a warning:\n${log}")
+endif()
+run_or_fail("run the example" OUTPUT printed COMMAND "${WORK}/build/levels")
+if(NOT printed STREQUAL "75\n")
+  message(FATAL_ERROR "the example printed `${printed}`, not 75")
+endif()
+message(STATUS "README.md's example of import subtypes; builds and runs as written")
