@@ -4,10 +4,10 @@
 # The named module subtypes (`import subtypes;`) as the target
 # subtypes::module, where this project's toolchain can build named modules:
 # CMake 3.28 or later, with a Ninja generator, and Clang 17 or later with its
-# clang-scan-deps. The project that includes this file builds the module
-# itself, from its interface unit, SUBTYPES_MODULE_UNIT, with its own
-# compiler and flags, and only when one of its targets links it (it is not
-# part of `all`): a compiled module is the compiler's and the flags' own,
+# clang-scan-deps, or GCC 16 or later. The project that includes this file
+# builds the module itself, from its interface unit, SUBTYPES_MODULE_UNIT,
+# with its own compiler and flags, and only when one of its targets links
+# it (it is not part of `all`): a compiled module is the compiler's and the flags' own,
 # which no other can read, so none is shipped. The subtype's own build
 # (module/CMakeLists.txt) and its installed CMake package
 # (subtypesConfig.cmake) include it.
@@ -25,17 +25,19 @@ endif()
 set(SUBTYPES_MODULE FALSE)
 set(SUBTYPES_MODULE_ABSENT "")
 set(_subtypes_compiler "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
-if(CMAKE_VERSION VERSION_LESS 3.28)
+if(NOT EXISTS "${SUBTYPES_MODULE_UNIT}")
+  set(SUBTYPES_MODULE_ABSENT "its interface unit ${SUBTYPES_MODULE_UNIT} is missing")
+elseif(CMAKE_VERSION VERSION_LESS 3.28)
   set(SUBTYPES_MODULE_ABSENT "CMake ${CMAKE_VERSION} builds no named modules, 3.28 or later does")
 elseif(NOT CMAKE_GENERATOR MATCHES "Ninja")
   set(SUBTYPES_MODULE_ABSENT "the generator ${CMAKE_GENERATOR} builds no named modules, Ninja does")
-elseif(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  # GCC 14 compiles std::format of a subtype imported from the module so
-  # that it throws std::format_error at run time.
-  set(SUBTYPES_MODULE_ABSENT "the module is built with Clang 17 or later, not ${_subtypes_compiler}")
-elseif(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 17)
-  set(SUBTYPES_MODULE_ABSENT "the module is built with Clang 17 or later, not ${_subtypes_compiler}")
-elseif(NOT CMAKE_CXX_COMPILER_CLANG_SCAN_DEPS)
+elseif(NOT ((CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 17)
+             OR (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 16)))
+  # GCC 14 compiles std::format of an imported subtype into a throw of
+  # std::format_error, and GCC 15 finds no to_chars for one.
+  set(SUBTYPES_MODULE_ABSENT
+    "the module is built with Clang 17 or later or GCC 16 or later, not ${_subtypes_compiler}")
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT CMAKE_CXX_COMPILER_CLANG_SCAN_DEPS)
   string(REGEX MATCH "^[0-9]+" _subtypes_major "${CMAKE_CXX_COMPILER_VERSION}")
   set(SUBTYPES_MODULE_ABSENT
     "Clang's module scanner, clang-scan-deps, is missing (Debian: clang-tools-${_subtypes_major})")
