@@ -36,20 +36,21 @@ printf 'void store(int& count) { count = 5; }\n' >"$work/plain.cpp"
 printf '#include <subtypes/subtype.hpp>\n\nvoid store(subtypes::subtype<1, 10>& count) { count = 5; }\n' \
   >"$work/header.cpp"
 printf 'import subtypes;\n\nvoid store(subtypes::subtype<1, 10>& count) { count = 5; }\n' >"$work/import.cpp"
-# The module's interface, compiled once before the file that imports it.
-"$compiler" "${flags[@]}" -Iinclude --precompile module/subtypes.cppm -o "$work/subtypes.pcm"
 
 units=(empty plain header import interface object)
 names=("an empty file" "no header, a plain int" "#include <subtypes/subtype.hpp>" "import subtypes;"
   "the module's interface, precompiled (once)" "the module's object, from it (once)")
 command_of() {
   case $1 in
-    interface) echo "$compiler ${flags[*]} -Iinclude --precompile module/subtypes.cppm -o $work/again.pcm" ;;
+    interface) echo "$compiler ${flags[*]} -Iinclude --precompile module/subtypes.cppm -o $work/subtypes.pcm" ;;
     object) echo "$compiler ${flags[*]} -c $work/subtypes.pcm -o $work/subtypes.o" ;;
     import) echo "$compiler ${flags[*]} -fmodule-file=subtypes=$work/subtypes.pcm -c $work/import.cpp -o $work/import.o" ;;
     *) echo "$compiler ${flags[*]} -Iinclude -c $work/$1.cpp -o $work/$1.o" ;;
   esac
 }
+# The module's interface, compiled once before the file that imports it.
+read -r -a words <<<"$(command_of interface)"
+"${words[@]}"
 compiles=()
 for unit in "${units[@]}"; do
   read -r -a words <<<"$(command_of "$unit")"
