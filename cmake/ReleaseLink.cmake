@@ -13,22 +13,31 @@
 # process with status 0 through the platform's own call: the exit_group
 # system call on Linux, KERNEL32.dll's ExitProcess on Windows. Nothing of the
 # C runtime or of any other library is linked in: the program's whole run is
-# its own code. After each link, cmake/own_code_only.py reads the linker's
-# map of the program (subtypes.map beside it) and fails the build, naming
-# it, for any object or archive member that is not the project's own.
+# its own code. The link takes exactly the program's own objects (and on
+# Windows the import library below), with none of the libraries a toolchain
+# adds by default; after each link, cmake/own_code_only.py reads the
+# linker's map of the program (subtypes.map beside it) and fails the build,
+# naming it, for any file, archive member or data statement that the build
+# did not give the link.
 #   Linux    a static position-independent executable (-static-pie without
 #            any start file or library): no dynamic loader, no shared
-#            library, still loaded at a random address. It has no
-#            relocations for anything to apply (the image test checks it).
-#            All of it is read-only once loaded (full RELRO) and the stack
-#            is not executable. Without a C library there is no stack
-#            protector to call, and the program has no buffer for one to
-#            guard.
+#            library, still loaded at a random address. It is laid out by
+#            src/entry/linux.ld, which fails the link for anything the
+#            layout does not place: nothing of it is writable while it
+#            runs (one read-only and one read-execute segment), so there is
+#            nothing for RELRO to protect, which only a loader would apply;
+#            it has no relocations for anything to apply and no
+#            initializers for anything to call; the stack is not
+#            executable. Without a C library there is no stack protector to
+#            call, and the program has no buffer for one to guard.
 #   Windows  a console program whose one import, ExitProcess, comes through
 #            an import library that the build makes from src/entry/kernel32.def
 #            with binutils' dlltool. The linker's defaults keep address-space
 #            randomisation and data-execution prevention (DYNAMIC_BASE,
 #            NX_COMPAT).
+# Link-time optimisation is refused at its own entry (below): the program is
+# one translation unit, and the objects a compiler writes at link time are
+# no file the build gave the link.
 #
 # SUBTYPES_OWN_ENTRY (on by default in an optimised build without
 # sanitizers) chooses this. Off, the program starts at main() (src/main.cpp)
@@ -86,6 +95,55 @@ endif()
 
 set(SUBTYPES_OWN_CODE_ONLY "${CMAKE_CURRENT_LIST_DIR}/own_code_only.py")
 
+# Interprocedural optimisation has nothing to work on in the program, which
+# is one translation unit, and its link would take objects that the compiler
+# writes at link time, which no check can tell from code of others.
+if(SUBTYPES_OWN_ENTRY)
+  set(lto_flags "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
+  if(CMAKE_BUILD_TYPE)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    string(APPEND lto_flags " ${CMAKE_CXX_FLAGS_${config}} ${CMAKE_EXE_LINKER_FLAGS_${config}}")
+  endif()
+  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION OR lto_flags MATCHES "(^| )-flto([= ]|$)")
+    message(FATAL_ERROR "Link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION or -flto) is "
+      "not supported for the program at its own entry because the program is one translation "
+      "unit, which it cannot improve, and its link would take the objects the compiler writes at "
+      "link time, which the check of the link cannot tell from code of others: configure without "
+      "it, or with -DSUBTYPES_OWN_ENTRY=OFF")
+  endif()
+endif()
+
+# How the program is linked at its own entry, beside its own objects, as
+# options of the compiler's driver: the link-route test
+# (tests/checks/own_code_only.cmake) links with exactly these too.
+#   SUBTYPES_PROGRAM_LINK_OPTIONS  the options of the link
+#   SUBTYPES_PROGRAM_LINK_SCRIPT   the linker script it runs: the project's
+#                                  own on Linux, the linker's built-in one
+#                                  on Windows (written out here, for the
+#                                  check to read its data statements)
+set(SUBTYPES_PROGRAM_LINK_OPTIONS -nostdlib)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(SUBTYPES_PROGRAM_LINK_SCRIPT "${PROJECT_SOURCE_DIR}/src/entry/linux.ld")
+  list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -static-pie -Wl,-z,noexecstack
+    "-Wl,-T,${SUBTYPES_PROGRAM_LINK_SCRIPT}" -Wl,--orphan-handling=error)
+elseif(WIN32 AND SUBTYPES_OWN_ENTRY)
+  set(SUBTYPES_PROGRAM_LINK_SCRIPT "${PROJECT_BINARY_DIR}/linker-built-in.ld")
+  execute_process(COMMAND "${CMAKE_LINKER}" --verbose
+    OUTPUT_VARIABLE verbose RESULT_VARIABLE status ERROR_QUIET)
+  string(REGEX MATCH "\n=+\n(.*)\n=+\n" script "${verbose}")
+  if(NOT status EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "${CMAKE_LINKER} --verbose printed no built-in linker script")
+  endif()
+  file(CONFIGURE OUTPUT "${SUBTYPES_PROGRAM_LINK_SCRIPT}" CONTENT "${CMAKE_MATCH_1}\n" @ONLY)
+  # The entry is a stdcall function of one pointer's argument, as the
+  # linker names it (src/entry/windows.cpp).
+  list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -nostartfiles -Wl,-e,_subtypes_start@4)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The toolchain's -pthread, which has nothing to link here.
+    list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -Wno-unused-command-line-argument)
+  endif()
+endif()
+
 function(subtypes_link_program target entry)
   if(NOT SUBTYPES_OWN_ENTRY)
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -95,11 +153,12 @@ function(subtypes_link_program target entry)
   endif()
   target_sources(${target} PRIVATE "${entry}")
   set(map "$<TARGET_FILE_DIR:${target}>/${target}.map")
-  target_link_options(${target} PRIVATE -nostdlib "LINKER:-Map=${map}")
-  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    target_link_options(${target} PRIVATE -static-pie
-      -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
-  elseif(WIN32)
+  target_link_options(${target} PRIVATE ${SUBTYPES_PROGRAM_LINK_OPTIONS} "LINKER:-Map=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${SUBTYPES_PROGRAM_LINK_SCRIPT}")
+  # The link takes its own objects and nothing the toolchain adds by
+  # default (CMake's list of Windows' import libraries, above all).
+  set(inputs "$<TARGET_OBJECTS:${target}>")
+  if(WIN32)
     # The import library of the functions the program may call, made from
     # the project's own definition of them (-k: imported by their plain
     # names, as KERNEL32.dll exports them).
@@ -120,13 +179,9 @@ function(subtypes_link_program target entry)
       VERBATIM)
     add_custom_target(${target}_imports DEPENDS "${imports}")
     add_dependencies(${target} ${target}_imports)
-    # The entry is a stdcall function of no argument, as the linker names it.
-    target_link_options(${target} PRIVATE -nostartfiles "LINKER:-e,_subtypes_start@0")
     target_link_libraries(${target} PRIVATE "${imports}")
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      # The toolchain's -pthread, which has nothing to link here.
-      target_link_options(${target} PRIVATE -Wno-unused-command-line-argument)
-    endif()
+    list(APPEND inputs "${imports}")
+    set_property(TARGET ${target} PROPERTY SUBTYPES_IMPORT_LIBRARY "${imports}")
   endif()
   # The folder the linker runs in, which relative paths in its map start from.
   if(CMAKE_GENERATOR MATCHES "Ninja")
@@ -136,8 +191,9 @@ function(subtypes_link_program target entry)
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${SUBTYPES_PYTHON}" "${SUBTYPES_OWN_CODE_ONLY}" --map "${map}"
-      --own "${PROJECT_BINARY_DIR}" --directory "${linked_in}"
-    COMMENT "Checking that the link of ${target} took only the project's own code"
-    VERBATIM)
+      --script "${SUBTYPES_PROGRAM_LINK_SCRIPT}" --directory "${linked_in}" --input ${inputs}
+    COMMENT "Checking that the link of ${target} took only what the build gave it"
+    COMMAND_EXPAND_LISTS VERBATIM)
   set_property(TARGET ${target} PROPERTY SUBTYPES_LINK_MAP "${map}")
+  set_property(TARGET ${target} PROPERTY SUBTYPES_LINK_DIRECTORY "${linked_in}")
 endfunction()

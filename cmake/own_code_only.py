@@ -1,69 +1,127 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
-"""Fails unless a link took only the project's own code.
+"""Fails unless a link took exactly the inputs the build gave it.
 
-own_code_only.py --map LINK_MAP --own BUILD_TREE [--directory DIR]
+own_code_only.py --map LINK_MAP --script LINKER_SCRIPT [--directory DIR]
+                 --input FILE...
 
-Reads the GNU linker's map of a program (-Map): every object it loaded,
-every archive member it took and every shared library it loaded. Each must
-be a file of BUILD_TREE, made by the build from the project's sources; a
-relative path is taken from DIR, the folder the linker ran in (default: the
-current one). Prints each file that is not, and exits 1 if there is any.
+Reads the GNU linker's map of a program (-Map) and holds it to the link's
+own inputs, the files FILE... that the build made from the project's
+sources and gave the link (its objects, and the import library made from
+the project's own definition):
+  - every file the map says the linker loaded (each whole `LOAD` line:
+    objects, archives, shared libraries and linker scripts, whatever their
+    names) must be one of them, by its real path: a copy or a hard link of
+    one elsewhere is another file;
+  - every archive member taken must come from one of them, as the map
+    names it (`ARCHIVE(MEMBER)`; a thin archive's member is named by its
+    own path, which no input is);
+  - every data statement that put bytes in the program (BYTE, SHORT, LONG,
+    QUAD, SQUAD, FILL) must be one that LINKER_SCRIPT, the script the link
+    ran, holds: the project's own script, or the linker's built-in one.
+A relative path is taken from DIR, the folder the linker ran in (default:
+the current one). Prints each file, member or statement that is not the
+project's own, and exits 1 if there is any.
 """
 
 import argparse
+import collections
 import os
 import re
 import sys
 
-# In the section "Archive member included to satisfy reference by file",
-# each member taken: the archive, the member, then (on the same line or the
-# next) what asked for it.
-MEMBER = re.compile(r"^(\S+?\.a)\(([^()]+)\)(\s|$)")
-# Each file the linker loaded, but for the pseudo-files it names itself
-# ("linker stubs", "dll stuff").
-LOADED = re.compile(r"^LOAD (\S+\.(o|obj|a|so(\.[0-9]+)*|dll))$")
+# The headings of the parts of a map, which end the part before them.
+HEADINGS = ("Archive member included", "Allocating common symbols", "Discarded input sections",
+            "Memory Configuration", "Linker script and memory map", "As-needed library included")
+MEMBERS = "Archive member included to satisfy reference by file (symbol)"
+# The pseudo-files the linker names itself, for code it makes: ELF's stubs
+# and PE's import tables.
+PSEUDO_FILES = ("linker stubs", "dll stuff")
+# A data statement as the map shows it, with its address and size, and as a
+# script writes it.
+WIDTHS = {"BYTE": 1, "SHORT": 2, "LONG": 4, "QUAD": 8, "SQUAD": 8}
+MAPPED_STATEMENT = re.compile(r"^\s+0x[0-9a-f]+\s+0x[0-9a-f]+ (BYTE|SHORT|LONG|QUAD|SQUAD) 0x([0-9a-f]+)$")
+MAPPED_FILL = re.compile(r"^\s*FILL mask 0x([0-9a-f]+)$")
+SCRIPT_STATEMENT = re.compile(r"\b(BYTE|SHORT|LONG|QUAD|SQUAD|FILL)\s*\(\s*(-?(?:0x[0-9a-fA-F]+|[0-9]+))\s*\)")
 
 
-def taken(link_map, directory):
-    """Each file the link took code from, by its real path, with what of it
-    was taken: the archive members, or None for a whole file."""
-    files = {}
-    for line in link_map.splitlines():
-        member = MEMBER.match(line)
-        if member:
-            path = os.path.realpath(os.path.join(directory, member.group(1)))
-            files.setdefault(path, set()).add(member.group(2))
+def statement(kind, value):
+    """A data statement as (kind, bytes written), whatever the notation."""
+    if kind == "FILL":
+        return (kind, value)
+    return (kind, value & ((1 << (8 * WIDTHS[kind])) - 1))
+
+
+def script_statements(text):
+    """The data statements a linker script holds, comments left out."""
+    text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
+    return collections.Counter(statement(kind, int(value, 0))
+                               for kind, value in SCRIPT_STATEMENT.findall(text))
+
+
+def read_map(text):
+    """What a link map says the link took: the LOAD lines, the archive
+    member lines, and the data statements, each as the map prints it."""
+    loaded, members, statements = [], [], collections.Counter()
+    part = None
+    for line in text.splitlines():
+        if line.startswith(HEADINGS):
+            part = line
             continue
-        loaded = LOADED.match(line)
-        if loaded and not loaded.group(1).endswith(".a"):
-            files.setdefault(os.path.realpath(os.path.join(directory, loaded.group(1))), None)
-    return files
+        if line.startswith("LOAD "):
+            loaded.append(line[len("LOAD "):])
+        elif part == MEMBERS and line and not line[0].isspace():
+            members.append(line)
+        elif match := MAPPED_STATEMENT.match(line):
+            statements[statement(match[1], int(match[2], 16))] += 1
+        elif match := MAPPED_FILL.match(line):
+            statements[statement("FILL", int(match[1], 16))] += 1
+    return loaded, members, statements
+
+
+def foreign(link_map, script, inputs, directory):
+    """Everything the link took that is not one of inputs, as lines to print."""
+    loaded, members, statements = read_map(link_map)
+    if not loaded:
+        return None
+    own = {os.path.realpath(os.path.join(directory, path)) for path in inputs}
+    found = []
+    own_as_printed = []
+    for path in loaded:
+        if path in PSEUDO_FILES and not os.path.lexists(os.path.join(directory, path)):
+            continue
+        if os.path.realpath(os.path.join(directory, path)) in own:
+            own_as_printed.append(path)
+        else:
+            found.append(f"{path} (loaded)")
+    for member in members:
+        if not any(member.startswith(f"{archive}(") for archive in own_as_printed):
+            found.append(f"{member.split('  ')[0]} (an archive member)")
+    unexpected = statements - script_statements(script)
+    for (kind, value), count in sorted(unexpected.items()):
+        found.append(f"{kind} {value:#x} (a data statement the link's script does not hold"
+                     + (f", {count} times)" if count > 1 else ")"))
+    return found
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--map", required=True)
-    parser.add_argument("--own", required=True)
+    parser.add_argument("--script", required=True)
     parser.add_argument("--directory", default=os.curdir)
+    parser.add_argument("--input", nargs="+", required=True)
     args = parser.parse_args()
     with open(args.map, encoding="utf-8", errors="replace") as file:
-        files = taken(file.read(), args.directory)
-    if not files:
+        link_map = file.read()
+    with open(args.script, encoding="utf-8") as file:
+        script = file.read()
+    found = foreign(link_map, script, args.input, args.directory)
+    if found is None:
         sys.exit(f"{args.map}: names no file that the link took: not a map of a link?")
-    own = os.path.realpath(args.own) + os.sep
-    foreign = []
-    for path, members in sorted(files.items()):
-        if path.startswith(own):
-            continue
-        if members is None:
-            foreign.append(path)
-        else:
-            foreign += [f"{path}({member})" for member in sorted(members)]
-    if foreign:
-        sys.exit(f"{args.map}: the link took code that is not the project's own "
-                 f"(outside {args.own}):\n  " + "\n  ".join(foreign))
+    if found:
+        sys.exit(f"{args.map}: the link took what the build did not give it, which is not "
+                 "the project's own:\n  " + "\n  ".join(found))
 
 
 if __name__ == "__main__":

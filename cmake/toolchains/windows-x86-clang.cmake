@@ -22,6 +22,9 @@ set(CMAKE_RC_COMPILER ${mingw}-windres)
 
 find_program(mingw_gcc ${mingw}-g++-posix REQUIRED)
 find_program(mingw_ld ${mingw}-ld REQUIRED)
+# The linker the link runs (--ld-path below), which the build asks for its
+# built-in script (cmake/ReleaseLink.cmake).
+set(CMAKE_LINKER "${mingw_ld}" CACHE FILEPATH "MinGW-w64's GNU ld, which links every program")
 # The rest of MinGW-w64's binutils, which read and strip its images.
 foreach(tool IN ITEMS ar ranlib nm objdump objcopy strip)
   string(TOUPPER "${tool}" variable)

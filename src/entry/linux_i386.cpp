@@ -15,6 +15,19 @@
 // it), main.cpp is the entry instead.
 #include "program.hpp"
 
+// Built for indirect-branch tracking (-fcf-protection, which defines
+// __CET__ with bit 0 set), every place that is jumped to must begin with
+// the instruction that marks it as one, and the entry is such a place: the
+// kernel jumps to it. (A macro, since the instruction joins the asm's
+// text, which only string literals can.)
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
+#if defined(__CET__) && (__CET__ & 1) != 0
+#define SUBTYPES_LANDING_PAD "endbr32\n"
+#else
+#define SUBTYPES_LANDING_PAD ""
+#endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
+
 // The System V i386 ABI wants the stack 16-byte aligned at each call; the
 // kernel promises only a word. The frame pointer is cleared, as the ABI
 // asks of the outermost frame.
@@ -23,6 +36,7 @@ asm(R"(
   .globl _start
   .type _start, @function
 _start:
+)" SUBTYPES_LANDING_PAD R"(
   xorl %ebp, %ebp
   andl $-16, %esp
   call subtypes_start
@@ -30,7 +44,9 @@ _start:
   .size _start, . - _start
 )");
 
-extern "C" [[noreturn]] void subtypes_start() noexcept {
+// Named only by the asm above, which the compiler does not read: kept
+// (used) so that no optimisation drops it.
+extern "C" [[noreturn, gnu::used]] void subtypes_start() noexcept {
   storevalues();
   // int $0x80 is the system call gate every i386 kernel has.
   constexpr int exit_group = 252;

@@ -19,9 +19,15 @@ extern "C" {
 // <windows.h>, whose import library the link does not take.
 [[noreturn]] __declspec(dllimport) void __stdcall ExitProcess(unsigned int exit_code);
 
-// The entry point the link names (-e). Windows calls it with no argument
-// and would end the process with its return value; it never returns.
-[[noreturn]] void __stdcall subtypes_start() noexcept {
+// The entry point the link names (-e). The loader calls it as a stdcall
+// function of one argument, the address of the process environment block,
+// which the program has no use for; were it to return, the process would
+// end with its result as status, but it never returns. 32-bit Windows
+// promises the stack only 4-byte aligned here (the loader leaves it 4 mod
+// 16), and GCC assumes 16: nothing below keeps data on the stack that
+// needs more than a word, and a change that does (SSE data, say) needs
+// __attribute__((force_align_arg_pointer)) on this function.
+[[noreturn]] void __stdcall subtypes_start(void* /*process_environment*/) noexcept {
   storevalues();
   ExitProcess(0);
 }

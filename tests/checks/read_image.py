@@ -15,11 +15,15 @@ A Windows image (PE):
   symbols (the entries of its COFF symbol table: 0 once stripped).
 A Linux image (ELF):
   format "elf", type ("ET_DYN"), machine ("EM_X86_64"), segments (the type
-  of each program header), stack (the flags of PT_GNU_STACK, as "RW"),
+  of each program header), loaded (the flags of each PT_LOAD, as "R",
+  "RX" or "RW"), stack (the flags of PT_GNU_STACK, as "RW"),
   needed (DT_NEEDED), flags and flags_1 (the flags set in DT_FLAGS and
   DT_FLAGS_1), symbols (the entries of .symtab: 0 once stripped),
   relocations (the entries of the relocation sections that are loaded) and
-  initializers (the functions of .preinit_array, .init_array and .ctors).
+  initializers (the functions of .preinit_array, .init_array and .ctors),
+  x86_features (what its GNU property note says the code was built for:
+  "IBT", "SHSTK") and entry_code (the first bytes at its entry address, as
+  loaded).
 """
 
 
@@ -56,12 +60,33 @@ def read_elf(stream):
     from elftools.elf import enums
 
     elf = ELFFile(stream)
+
+    def letters(flags):
+        return "".join(letter for letter, bit in (("R", 4), ("W", 2), ("X", 1)) if flags & bit)
+
     segments = [segment["p_type"] for segment in elf.iter_segments()]
     stack = ""
+    loaded = []
+    entry_code = b""
     for segment in elf.iter_segments():
         if segment["p_type"] == "PT_GNU_STACK":
-            flags = segment["p_flags"]
-            stack = "".join(letter for letter, bit in (("R", 4), ("W", 2), ("X", 1)) if flags & bit)
+            stack = letters(segment["p_flags"])
+        elif segment["p_type"] == "PT_LOAD":
+            loaded.append(letters(segment["p_flags"]))
+            offset = elf["e_entry"] - segment["p_vaddr"]
+            if 0 <= offset < segment["p_filesz"]:
+                entry_code = segment.data()[offset:offset + 16]
+    x86_features = []
+    for section in elf.iter_sections():
+        if section["sh_type"] != "SHT_NOTE":
+            continue
+        for note in section.iter_notes():
+            if note["n_type"] != "NT_GNU_PROPERTY_TYPE_0":
+                continue
+            for prop in note["n_desc"]:
+                if prop["pr_type"] == "GNU_PROPERTY_X86_FEATURE_1_AND":
+                    x86_features += [name for name, bit in (("IBT", 1), ("SHSTK", 2))
+                                     if prop["pr_data"] & bit]
     needed, flags, flags_1 = [], [], []
     for section in elf.iter_sections():
         if not isinstance(section, DynamicSection):
@@ -89,6 +114,7 @@ def read_elf(stream):
         "type": elf["e_type"],
         "machine": elf["e_machine"],
         "segments": segments,
+        "loaded": loaded,
         "stack": stack,
         "needed": needed,
         "flags": sorted(flags),
@@ -96,6 +122,8 @@ def read_elf(stream):
         "symbols": symbols.num_symbols() if symbols else 0,
         "relocations": relocations,
         "initializers": initializers,
+        "x86_features": x86_features,
+        "entry_code": entry_code,
     }
 
 

@@ -180,6 +180,8 @@ report run(const fs::path& program, const options& how) {
   report result;
   result.exited = ending.exited;
   result.exit_status = ending.status;
+  result.maps_read = ending.maps_read;
+  result.writable_mappings = ending.writable_mappings;
   std::string out = captured(how.standard_output, streams[1]);
   if (how.started_by == parent::command_shell) {
     // The shell's own last line tells the status it saw; the rest is the

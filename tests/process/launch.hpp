@@ -54,6 +54,17 @@ struct options {
   // Start a copy of the program that stands alone in its working folder, so
   // that nothing beside the build's own copy can help it start.
   bool alone_in_folder = false;
+  // What the program runs under (Linux only): a data limit of zero
+  // (RLIMIT_DATA, which every writable private mapping counts against), a
+  // system call filter that lets through only execve and exit_group
+  // (seccomp), and a tracer (ptrace) that reads the process's memory map at
+  // its first instruction and again as it exits.
+  bool zero_data_limit = false;
+  bool only_exec_and_exit = false;
+  bool traced = false;
+  // Start it with no argument at all, not even its own name (argc 0; POSIX
+  // only).
+  bool no_name = false;
 };
 
 struct report {
@@ -62,6 +73,10 @@ struct report {
   std::string written{};  // all that reached captured streams
   bool input_unread = false;
   bool folder_unchanged = false;  // the working folder holds what it held at the start
+  // With `traced`: how many times the tracer read the memory map, and each
+  // mapping it found writable, other than the stack, as the map shows it.
+  int maps_read = 0;
+  std::vector<std::string> writable_mappings{};
 };
 
 // The program under test: the build puts it beside the test binary.
@@ -128,6 +143,8 @@ void rewind(const channel& c);
 struct ending {
   bool exited = false;
   int status = -1;
+  int maps_read = 0;
+  std::vector<std::string> writable_mappings{};
 };
 
 // Runs `program` with `how`'s arguments, environment and parent, in

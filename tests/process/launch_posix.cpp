@@ -10,13 +10,26 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/audit.h>
+#include <linux/bpf_common.h>
+#include <linux/filter.h>
+#include <linux/prctl.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#endif
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +108,115 @@ void rewind(const channel& c) { ::lseek(c.get(), 0, SEEK_SET); }
 
 fs::path self_path() { return fs::read_symlink("/proc/self/exe"); }
 
+#ifdef __linux__
+namespace {
+
+// The system call filter of only_exec_and_exit: execve and exit_group of
+// this processor's own system call table, and nothing else at all, not even
+// the same calls through another table (x86-64's 32-bit gate); anything
+// else ends the process at once with SIGSYS.
+#if defined(__x86_64__)
+constexpr std::uint32_t own_architecture = AUDIT_ARCH_X86_64;
+#elif defined(__i386__)
+constexpr std::uint32_t own_architecture = AUDIT_ARCH_I386;
+#else
+#error "the system call filter knows x86-64 and 32-bit x86 only"
+#endif
+sock_filter exec_and_exit_only[] = {
+    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, own_architecture, 0, 4),
+    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_execve, 2, 0),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_exit_group, 1, 0),
+    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+};
+const sock_fprog exec_and_exit_filter{
+    static_cast<std::uint16_t>(sizeof exec_and_exit_only / sizeof exec_and_exit_only[0]),
+    exec_and_exit_only};
+
+// In the child, after fork(): what `how` asks the program to run under.
+// Async-signal-safe calls only. The filter comes last, since it lets
+// nothing but the execve() through.
+bool restrict_child(const options& how) {
+  if (how.zero_data_limit) {
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_DATA, &none) != 0) {
+      return false;
+    }
+  }
+  if (how.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+    return false;
+  }
+  if (how.only_exec_and_exit) {
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &exec_and_exit_filter) == 0;
+  }
+  return true;
+}
+
+// The mappings of the process that are writable, but for its stack.
+void read_writable_mappings(pid_t process, ending& ended) {
+  std::ifstream maps{"/proc/" + std::to_string(process) + "/maps"};
+  std::string line;
+  bool any = false;
+  while (std::getline(maps, line)) {
+    any = true;
+    // "start-end perms offset device inode [path]"
+    const std::size_t perms = line.find(' ');
+    if (perms != std::string::npos && perms + 2 < line.size() && line[perms + 2] == 'w' &&
+        line.find("[stack]") == std::string::npos) {
+      ended.writable_mappings.push_back(line);
+    }
+  }
+  if (any) {
+    ++ended.maps_read;
+  } else {
+    ADD_FAILURE() << "cannot read the memory map of process " << process;
+  }
+}
+
+// Runs a traced child, stopped after its execve(), to its end: its map is
+// read there, at its first instruction, and again when it is about to exit.
+// Any signal it meets on the way is passed on to it.
+int trace_to_the_end(pid_t child, ending& ended) {
+  int status = 0;
+  // WIFSTOPPED and WSTOPSIG, like the rest of <sys/wait.h>'s macros, come
+  // from glibc's headers of its own.
+  if (::waitpid(child, &status, 0) != child ||
+      !WIFSTOPPED(status) ||          // NOLINT(misc-include-cleaner)
+      WSTOPSIG(status) != SIGTRAP) {  // NOLINT(misc-include-cleaner)
+    ADD_FAILURE() << "the traced program did not stop after its start";
+    return status;
+  }
+  ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  read_writable_mappings(child, ended);
+  int signal = 0;
+  for (;;) {
+    ::ptrace(PTRACE_CONT, child, nullptr, signal);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFSTOPPED(status)) {  // NOLINT(misc-include-cleaner)
+      return status;
+    }
+    signal = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      read_writable_mappings(child, ended);
+    } else {
+      signal = WSTOPSIG(status);  // NOLINT(misc-include-cleaner)
+    }
+  }
+}
+
+}  // namespace
+#else
+namespace {
+bool restrict_child(const options& how) {
+  return !(how.zero_data_limit || how.only_exec_and_exit || how.traced);
+}
+}  // namespace
+#endif
+
 ending spawn_and_wait(const fs::path& program, const options& how, const fs::path& folder,
                       const fs::path& /*scratch*/, const channel (&streams)[3]) {
   // Everything the child needs is built before fork(): after it, the child
@@ -105,6 +227,10 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   }
   words.push_back(program.string());
   words.insert(words.end(), how.arguments.begin(), how.arguments.end());
+  const std::string path = words.front();
+  if (how.no_name) {
+    words.clear();
+  }
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   // execve() takes char*, which only a string that is not const gives.
@@ -147,8 +273,8 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
         ::close(target);
       }
     }
-    if (::chdir(working_folder.c_str()) == 0) {
-      ::execve(argv[0], argv.data(), envp);
+    if (::chdir(working_folder.c_str()) == 0 && restrict_child(how)) {
+      ::execve(path.c_str(), argv.data(), envp);
     }
     const int error = errno;
     [[maybe_unused]] const ssize_t reported = ::write(report_writer.get(), &error, sizeof error);
@@ -161,17 +287,26 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   report_writer = channel{};  // the child's copy is the only one left
   int exec_error = 0;
   if (::read(report_reader.get(), &exec_error, sizeof exec_error) > 0) {
-    ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(exec_error);
+    ADD_FAILURE() << "cannot start " << path << ": " << std::strerror(exec_error);
   }
+  ending ended;
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+#ifdef __linux__
+  if (how.traced) {
+    status = trace_to_the_end(child, ended);
+  } else
+#endif
+  {
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   // POSIX defines both in <sys/wait.h>, which glibc spreads over headers
   // of its own.
-  if (!WIFEXITED(status)) {  // NOLINT(misc-include-cleaner)
-    return {false, -1};
+  if (WIFEXITED(status)) {  // NOLINT(misc-include-cleaner)
+    ended.exited = true;
+    ended.status = WEXITSTATUS(status);  // NOLINT(misc-include-cleaner)
   }
-  return {true, WEXITSTATUS(status)};  // NOLINT(misc-include-cleaner)
+  return ended;
 }
 
 }  // namespace launch::platform

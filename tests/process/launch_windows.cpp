@@ -179,8 +179,12 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   startup.hStdOutput = inherited[1].get();
   startup.hStdError = inherited[2].get();
 
-  if (!how.environment.empty()) {
-    ADD_FAILURE() << "variables beside the environment are given on POSIX only";
+  if (!how.environment.empty() || how.no_name) {
+    ADD_FAILURE() << "variables beside the environment, and no name, are given on POSIX only";
+    return {};
+  }
+  if (how.zero_data_limit || how.only_exec_and_exit || how.traced) {
+    ADD_FAILURE() << "a data limit, a system call filter and a tracer are given on Linux only";
     return {};
   }
   wchar_t no_environment[] = {L'\0', L'\0'};

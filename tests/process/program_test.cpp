@@ -27,7 +27,14 @@ std::vector<std::string> many_arguments() {
 struct process_case {
   const char* name;
   launch::options how;  // cppcheck-suppress unusedStructMember ; read through GetParam()
+  // A promise of the program at its own entry alone: through the C runtime,
+  // whose start-up maps writable data and makes system calls of its own, the
+  // case is skipped.
+  bool own_entry_only = false;  // cppcheck-suppress unusedStructMember ; as above
 };
+
+// Whether the program under test starts at its own entry (the build says).
+constexpr bool program_at_own_entry = SUBTYPES_PROGRAM_AT_OWN_ENTRY != 0;
 
 using launch::input;
 using launch::output;
@@ -49,6 +56,19 @@ const process_case cases[] = {
     // beyond each request: nothing of the program may read it.
     {"HeapTunableAskingTheImpossible",
      {.environment = {"GLIBC_TUNABLES=glibc.malloc.top_pad=1099511627776"}}},
+    // Not even its own name: argc 0, which some kernels let through and
+    // newer ones turn into one empty argument.
+    {"NoArgumentsNotEvenItsName", {.no_name = true}},
+#endif
+#ifdef __linux__
+    // Every writable private page counts against the data limit, so a
+    // program that maps none starts under a limit of nothing at all.
+    {"ZeroDataLimit", {.zero_data_limit = true}, true},
+    // Its whole run is the two system calls that start and end it.
+    {"OnlyExecAndExitAllowed", {.only_exec_and_exit = true}, true},
+    // Nothing but the stack is writable, from the first instruction to the
+    // exit: checked by the report's mappings below.
+    {"NothingWritableButTheStack", {.traced = true}, true},
 #endif
     {"OutputAndErrorClosed", {.standard_output = output::closed, .standard_error = output::closed}},
     {"FromCommandShell", {.started_by = parent::command_shell}},
@@ -69,12 +89,21 @@ void PrintTo(const process_case& c, std::ostream* os) { *os << c.name; }
 class Program : public testing::TestWithParam<process_case> {};
 
 TEST_P(Program, EndsWithStatusZeroHavingReadAndWrittenNothing) {
+  if (GetParam().own_entry_only && !program_at_own_entry) {
+    GTEST_SKIP() << "the program starts through the C runtime";
+  }
   const launch::report run = launch::run(launch::program_path(), GetParam().how);
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.written, "");
   EXPECT_TRUE(run.input_unread);
   EXPECT_TRUE(run.folder_unchanged);
+  if (GetParam().how.traced) {
+    EXPECT_EQ(run.maps_read, 2) << "the map was not read at the start and at the exit";
+    for (const std::string& mapping : run.writable_mappings) {
+      ADD_FAILURE() << "writable while the program runs: " << mapping;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Started, Program, testing::ValuesIn(cases),
