@@ -11,7 +11,8 @@
 // no constructors, so all that start-up could do is fail before the first
 // store (a hostile environment, say, or a tunable that asks for an
 // impossible heap). The link takes nothing but the project's own objects
-// (cmake/ReleaseLink.cmake). Built with the C runtime (the sanitizers need
+// (cmake/ReleaseLink.cmake), laid out by linux.ld with nothing writable
+// while the program runs. Built with the C runtime (the sanitizers need
 // it), main.cpp is the entry instead.
 #include "program.hpp"
 
