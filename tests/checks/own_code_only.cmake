@@ -4,7 +4,8 @@
 # cmake -DGUARD=<command> -DMAP=<link map> -DDIRECTORY=<dir> -DSCRIPT=<linker script>
 #       -DINPUTS=<files> -DCOMPILER=<driver> -DFLAGS=<flags> -DLINK_FLAGS=<flags>
 #       -DOPTIONS=<link options>
-#       -DOBJECT_SUFFIX=<.o|.obj> -DSYMBOL_PREFIX=<"" or _> -DWINDOWS=<ON|OFF>
+#       -DOBJECT_SUFFIX=<.o|.obj> -DPROGRAM_SUFFIX=<"" or .exe> -DSYMBOL_PREFIX=<"" or _>
+#       -DWINDOWS=<ON|OFF>
 #       -DWORK=<dir in the build tree> -P own_code_only.cmake
 #
 # The program's link may take exactly what the build gives it, INPUTS (its
@@ -98,14 +99,14 @@ function(route_case name expected)
     list(FILTER options EXCLUDE REGEX "^-Wl,-T,")
   endif()
   execute_process(COMMAND "${COMPILER}" ${flags} ${link_flags} ${options} ${INPUTS} ${arguments}
-      -o "${folder}/program" "-Wl,-Map=${folder}/program.map"
+      -o "${folder}/program${PROGRAM_SUFFIX}" "-Wl,-Map=${folder}/program.map"
     WORKING_DIRECTORY "${folder}" RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
   if(NOT EXISTS "${folder}/program.map")
     problem("${name}: the link wrote no map (status ${status}):\n${log}")
     return()
   endif()
   if(status EQUAL 0)
-    file(STRINGS "${folder}/program" found REGEX "${route_marker}")
+    file(STRINGS "${folder}/program${PROGRAM_SUFFIX}" found REGEX "${route_marker}")
     if(NOT found)
       problem("${name}: the route brought no foreign code into the program")
     endif()
