@@ -143,6 +143,20 @@ static_assert(numbertype::first == 1 && numbertype::last == 100);
 
 // --- Assignment semantics, proved at compile time ---------------------------
 
+// The main procedure's stores, observed as it runs in a constant expression:
+// 5 into count, 5 into number, 7 into count, 7 into number, and no other.
+constexpr std::array<std::pair<std::string_view, std::int32_t>, 4> observed_stores() {
+  std::array<std::pair<std::string_view, std::int32_t>, 4> stores{};
+  std::size_t made = 0;
+  // .at(): a fifth store is no constant expression, and fails the build.
+  storevalues([&](std::string_view variable, std::int32_t value) {
+    stores.at(made++) = {variable, value};
+  });
+  return made == stores.size() ? stores : decltype(stores){};
+}
+static_assert(observed_stores() == std::array<std::pair<std::string_view, std::int32_t>, 4>{
+                                       {{"count", 5}, {"number", 5}, {"count", 7}, {"number", 7}}});
+
 // Storing any admitted value of indextype into numbertype keeps the value,
 // and the two variables then compare equal.
 constexpr bool every_index_fits_in_number() {
