@@ -23,6 +23,8 @@ release_packages=(
 
 # What the tests need beside that (scripts/test.sh), but for the supported
 # compiler releases, which releases.sh finds.
+# (static_checks_llvm is scripts/releases.sh's, sourced first.)
+# shellcheck disable=SC2154
 test_packages=(
   googletest git
   # 32-bit x86 Windows, run under Wine as a 32-bit and as a 64-bit Windows

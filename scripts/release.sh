@@ -21,10 +21,10 @@
 #   subtypes-<version>.buildinfo  the build record (below);
 #   subtypes-<version>.cdx.json   the bill of materials (CycloneDX): every
 #                               file above with its checksum, the program
-#                               each package contains, and the Debian
-#                               source packages, versions and licences of
-#                               the code of others linked into each program
-#                               (packaging/bill_of_materials.py);
+#                               each package contains, with its checksum
+#                               and licence (the project's own code alone,
+#                               which the build holds it to), and what
+#                               holds what (packaging/bill_of_materials.py);
 #   SHA256SUMS                  the checksum of every other file.
 # A git checkout with changes not committed is refused: a release is of a
 # commit. The builds are in build/distribution/; nothing else is written.
