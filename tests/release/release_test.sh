@@ -330,7 +330,18 @@ in_root() {
       [[ ! -e $root/$path ]] || echo "left behind: /$path"
     done
 }
-if ((EUID == 0)); then
+# Where the block cannot run, it is skipped, and named with the reason: as
+# another user, and as root where this machine is no fresh root of the
+# tests' own and cannot give a copy of itself a mount namespace (a chroot,
+# or a container that denies it).
+apt_denied=""
+if ((EUID != 0)); then
+  apt_denied="apt needs root"
+elif [[ ${SUBTYPES_FRESH_ROOT:-} != 1 ]] &&
+  ! namespace_error=$(unshare --mount --propagation private true 2>&1); then
+  apt_denied="apt would change this machine, and a throwaway copy of its root needs a mount namespace of its own, which it denies (${namespace_error})"
+fi
+if [[ -z $apt_denied ]]; then
   block README.md 'apt install ./subtypes_*_amd64.deb'
   status=0
   if [[ ${SUBTYPES_FRESH_ROOT:-} == 1 ]]; then
@@ -355,7 +366,7 @@ if ((EUID == 0)); then
   expect_in "$log" "^Removing subtypes \($version\)" "$block_name"
   ! grep -q "^left behind:" <<<"$log" || fail "$block_name left files behind:"$'\n'"$log"
 else
-  skip_block README.md 'apt install ./subtypes_*_amd64.deb' "apt needs root"
+  skip_block README.md 'apt install ./subtypes_*_amd64.deb' "$apt_denied"
 fi
 
 if [[ -d $unpacked ]]; then
