@@ -132,12 +132,17 @@ else
 fi
 block BUILDING.md 'subtypes (' # the changelog entry, in the form given
 entry=$block
-version=$(sed -n '1s/^subtypes (\([^)]*\)).*/\1/p' <<<"$entry")
+example=$(sed -n '1s/^subtypes (\([^)]*\)).*/\1/p' <<<"$entry")
 maintainer=$(sed -n 's/^ -- \(.* <[^>]*>\)  .*/\1/p' <<<"$entry")
 current=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' "$next/CMakeLists.txt")
-[[ -n $version && -n $maintainer ]] || fail "$block_name: no version and maintainer in its entry"
-dpkg --compare-versions "$version" gt "$current" ||
-  fail "$block_name: its version, $version, is not later than the project's, $current"
+[[ -n $example && -n $maintainer ]] || fail "$block_name: no version and maintainer in its entry"
+# Whatever version BUILDING.md's example shows, the next release made here is
+# the project's next minor version, which its blocks are run with: the
+# example never has to follow the project's version.
+IFS=. read -r major minor _ <<<"$current"
+version=$major.$((minor + 1)).0
+echo "   (BUILDING.md's example, $example, made as the version after $current: $version)"
+entry=${entry/"subtypes ($example)"/"subtypes ($version)"}
 maker=$(fresh_home maker)
 git config --file "$maker/.gitconfig" user.name "${maintainer% <*}"
 address=${maintainer##*<}
@@ -149,8 +154,10 @@ sed -i "s/^  VERSION $current\$/  VERSION $version/" "$next/CMakeLists.txt"
   cat "$next/packaging/changelog.in"
 } >"$work/changelog" && mv "$work/changelog" "$next/packaging/changelog.in"
 block BUILDING.md 'git commit'
+block=${block//"$example"/"$version"}
 run_block "$next" HOME="$maker"
 block BUILDING.md 'scripts/release.sh ~/releases/'
+block=${block//"$example"/"$version"}
 echo "   (under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead)"
 epoch=1790000000
 # NO_FAKE_STAT: the clock moves, but not the times of the files the build
