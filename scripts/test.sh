@@ -105,13 +105,15 @@ SECONDS=0
 scripts/lint.sh
 echo "== static checks took ${SECONDS} s"
 
-# The static checks first, where a finding costs a minute rather than the
-# whole run.
-
 # As many tests at a time as the machine has processors, unless told.
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-for workflow in native linux-x86 windows-x86 windows-x86-clang sanitize; do
+# Every workflow of CMakePresets.json that runs tests, in its order there, but
+# for `compiler`, which runs below once for each compiler.
+mapfile -t workflows < <(jq -r '.workflowPresets[] | select(any(.steps[]; .type == "test"))
+  | .name | select(. != "compiler")' CMakePresets.json)
+((${#workflows[@]})) || { echo "CMakePresets.json has no workflow that tests" >&2; exit 1; }
+for workflow in "${workflows[@]}"; do
   echo "== $workflow"
   SECONDS=0
   cmake --workflow --preset "$workflow"
