@@ -65,16 +65,20 @@
 // the unordered containers.
 //
 // Clang before release 16 cannot compile consteval constructors in ordinary
-// code (two temporaries in one expression crash it), and Clang 17 to 19
-// compile a call to one that a standard template makes (std::optional,
-// std::make_optional, std::variant) as an ordinary call, even with a value
-// known only at run time, leaving its check to run time. So on those
-// releases the constant constructor is constexpr and Clang's diagnose_if
-// attribute refuses, at compile time, a constant outside the bounds and a
-// value that is not a constant, through such templates too (a constant
-// that fits then takes std::make_optional or a direct store, as with GCC
-// before 14 and Clang 16, which refuse `std::optional<subtype> o = 5;`
-// too). What differs there: the type traits answer for a value known
+// code (two temporaries in one expression crash it), Clang 16 compiles a
+// call to one in a default member initializer or a default argument
+// without evaluating it there (a constant outside the bounds then ends the
+// process at run time, and a value known only at run time is stored
+// unchecked), and Clang 17 to 19 compile a call to one that a standard
+// template makes (std::optional, std::make_optional, std::variant) as an
+// ordinary call, even with a value known only at run time, leaving its
+// check to run time. So on Clang 13 to 19 the constant constructor is
+// constexpr and Clang's diagnose_if attribute refuses, at compile time, a
+// constant outside the bounds and a value that is not a constant, through
+// such templates too (a constant that fits then takes a subtype,
+// `std::optional<subtype> o = subtype{5};`, which every compiler takes, as
+// with GCC before 14, which refuses `std::optional<subtype> o = 5;` too).
+// What differs there: the type traits answer for a value known
 // only at run time, so std::is_convertible_v<int, subtype> and
 // std::convertible_to are false (a constant still converts); a consteval
 // function cannot pass its own parameter on as a constant; and the
@@ -103,7 +107,7 @@
 #ifndef SUBTYPES_STANDARD_HEADERS_ONLY
 #define SUBTYPES_SUBTYPE_HPP
 
-#if defined(__clang__) && (__clang_major__ < 16 || (__clang_major__ >= 17 && __clang_major__ < 20))
+#if defined(__clang__) && __clang_major__ < 20
 #define SUBTYPES_CONSTANT_BY_ATTRIBUTE 1  // NOLINT(cppcoreguidelines-macro-usage): for #ifdef
 #endif
 
