@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 #
-# scripts/release.sh [--maintainer 'NAME <ADDRESS>'] OUTDIR
+# scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT] OUTDIR
 # scripts/release.sh --check RELEASEDIR
 #
 # Makes the whole release from the sources it is run in, into OUTDIR, which
@@ -25,9 +25,23 @@
 #                               and licence (the project's own code alone,
 #                               which the build holds it to), and what
 #                               holds what (packaging/bill_of_materials.py);
-#   SHA256SUMS                  the checksum of every other file.
+#   SHA256SUMS                  the checksum of every other file;
+#   FILE.asc                    with --sign, a detached, ASCII-armoured
+#                               OpenPGP signature of SHA256SUMS and of every
+#                               .tar.gz, .zip and .deb, made by gpg with the
+#                               key FINGERPRINT of the maintainer's own
+#                               keyring (GNUPGHOME, as gpg reads it).
 # A git checkout with changes not committed is refused: a release is of a
 # commit. The builds are in build/distribution/; nothing else is written.
+#
+# Signatures carry the time they were made, so they are the one part of a
+# release that a rebuild cannot make again: without --sign the release is
+# the same, byte for byte, and the signatures name nothing in SHA256SUMS,
+# the build record or the bill of materials. A key that gpg does not have,
+# or cannot sign with, fails the release before anything is made. The
+# maintainer's public key, with which users and packagers verify the
+# signatures, is packaging/signing-key.asc: a release signed with a key
+# that is not in it is made, with a warning that says so.
 #
 # Every time stamp is SOURCE_DATE_EPOCH when it is set, else the date of the
 # changelog's latest entry; the packages name as their maintainer the one
@@ -44,7 +58,8 @@
 # SHA256SUMS, names each Debian package whose version here differs from the
 # build record's, then makes the release again with the record's time stamp
 # and maintainer, in build/distribution/rebuilt, and names each file that
-# differs. Exits 0 only when every file is the same.
+# differs, setting the signatures (*.asc) aside and saying so. Exits 0 only
+# when every other file is the same.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -52,7 +67,7 @@ source scripts/releases.sh
 source scripts/packages.sh
 
 usage() {
-  echo "usage: scripts/release.sh [--maintainer 'NAME <ADDRESS>'] OUTDIR" >&2
+  echo "usage: scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT] OUTDIR" >&2
   echo "       scripts/release.sh --check RELEASEDIR" >&2
   exit 2
 }
@@ -230,6 +245,44 @@ empty_folder() {
   echo "$path"
 }
 
+# The maintainer's public key, in the sources.
+signing_key=$root/packaging/signing-key.asc
+
+# check_signing_key FINGERPRINT: fails, saying why, unless gpg has the
+# secret key FINGERPRINT and can sign with it; warns when it is not a key of
+# packaging/signing-key.asc.
+check_signing_key() {
+  local fingerprint=$1 said
+  command -v gpg >/dev/null || fail "--sign needs gpg: install it as root with: apt-get install gnupg"
+  [[ $fingerprint =~ ^[0-9A-Fa-f]{40}([0-9A-Fa-f]{24})?$ ]] ||
+    fail "--sign takes the key's whole fingerprint (40 or 64 hexadecimal digits), not '$fingerprint'"
+  said=$(gpg --batch --list-secret-keys -- "$fingerprint" 2>&1 >/dev/null) ||
+    fail "gpg has no secret key $fingerprint to sign with${GNUPGHOME:+ in $GNUPGHOME}: $said"
+  said=$(printf 'subtypes' | gpg --batch --local-user "$fingerprint" --detach-sign --armor \
+    --output /dev/null 2>&1) ||
+    fail "gpg cannot sign with the key $fingerprint: $said"
+  if [[ ! -f $signing_key ]]; then
+    echo "== release: warning: the sources hold no maintainer's public key" \
+      "(packaging/signing-key.asc), against which users verify the signatures"
+  elif ! gpg --batch --show-keys --with-colons "$signing_key" 2>/dev/null |
+    awk -F: '$1 == "fpr" { print toupper($10) }' | grep -qxF "${fingerprint^^}"; then
+    echo "== release: warning: $fingerprint is not a key of packaging/signing-key.asc," \
+      "the maintainer's public key, so users cannot verify the signatures against it"
+  fi
+}
+
+# sign_release OUTDIR FINGERPRINT: a detached, armoured signature FILE.asc
+# beside SHA256SUMS and each package and archive.
+sign_release() {
+  local out=$1 fingerprint=$2 file
+  echo "== release: the signatures, by $fingerprint"
+  for file in "$out"/SHA256SUMS "$out"/*.tar.gz "$out"/*.zip "$out"/*.deb; do
+    [[ -f $file ]] || continue
+    gpg --batch --quiet --local-user "$fingerprint" --armor --detach-sign \
+      --output "$file.asc" -- "$file" || fail "cannot sign $file"
+  done
+}
+
 check_release() {
   local release=$1
   [[ -d $release ]] || fail "there is no folder $release"
@@ -292,9 +345,11 @@ check_release() {
   rebuilt=$work/rebuilt
 
   echo "== check: the files of $release against the rebuild, in $rebuilt"
-  local file same=0 different=0
+  local file same=0 different=0 signatures=0
   while read -r file; do
-    if [[ ! -f $release/$file ]]; then
+    if [[ $file == *.asc ]]; then
+      signatures=$((signatures + 1))
+    elif [[ ! -f $release/$file ]]; then
       echo "   only in the rebuild: $file"
       different=$((different + 1))
     elif [[ ! -f $rebuilt/$file ]]; then
@@ -311,6 +366,10 @@ check_release() {
     (cd "$release" && find . -maxdepth 1 -type f -printf '%P\n')
     (cd "$rebuilt" && find . -maxdepth 1 -type f -printf '%P\n')
   } | LC_ALL=C sort -u)
+  if ((signatures)); then
+    echo "== check: $signatures signature(s) (*.asc) set aside: a signature carries the time" \
+      "it was made, which no rebuild makes again; verify them as README.md says"
+  fi
   if ((different)); then
     echo "== check: $different file(s) differ, $same the same (diffoscope shows how two files differ)" >&2
     return 1
@@ -327,17 +386,25 @@ if [[ ${1:-} == --check ]]; then
 fi
 
 maintainer=""
-if [[ ${1:-} == --maintainer ]]; then
-  (($# == 3)) || usage
-  [[ $2 =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] ||
-    fail "the maintainer must read 'Name <address>', not '$2'"
-  maintainer=$2
+fingerprint=""
+while [[ ${1:-} == --maintainer || ${1:-} == --sign ]]; do
+  (($# >= 3)) || usage
+  case $1 in
+    --maintainer)
+      [[ $2 =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] ||
+        fail "the maintainer must read 'Name <address>', not '$2'"
+      maintainer=$2
+      ;;
+    --sign) fingerprint=$2 ;;
+  esac
   shift 2
-fi
+done
 [[ $# == 1 && $1 != -* ]] || usage
 require_tools
 check_sources
+[[ -z $fingerprint ]] || check_signing_key "$fingerprint"
 out=$(empty_folder "$1")
 make_release "$out" "${SOURCE_DATE_EPOCH:-}" "$maintainer"
+[[ -z $fingerprint ]] || sign_release "$out" "$fingerprint"
 note_maintainer "$out"
 echo "== release: $out"
