@@ -27,7 +27,7 @@ fi
 mapfile -t compilers < <(compiler_packages)
 ((${#compilers[@]})) || { echo "apt knows no GCC or Clang release to test with" >&2; exit 1; }
 
-packages=("${release_packages[@]}" "${test_packages[@]}" "${compilers[@]}")
+packages=("${release_packages[@]}" "${test_packages[@]}" "${test_packages_alone[@]}" "${compilers[@]}")
 # Where this release's CMake builds named modules (3.28 or later), each
 # Clang's module scanner, clang-scan-deps, with which it builds the module
 # subtypes.
@@ -91,5 +91,15 @@ if ((${#unknown[@]})); then
   echo "This Debian release has no package named: ${unknown[*]}" >&2
   exit 1
 fi
-apt-get install -y -q -- "${missing[@]}"
+alone=()
+others=()
+for package in "${missing[@]}"; do
+  if [[ " ${test_packages_alone[*]} " == *" $package "* ]]; then
+    alone+=("$package")
+  else
+    others+=("$package")
+  fi
+done
+((${#others[@]} == 0)) || apt-get install -y -q -- "${others[@]}"
+((${#alone[@]} == 0)) || apt-get install -y -q --no-install-recommends -- "${alone[@]}"
 install_bom_validator

@@ -43,11 +43,17 @@ test_packages=(
   clang libc++-dev libc++abi-dev
   # the static checks
   "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
+  # the release's signatures, made and verified as the documents say
+  gnupg sqv
   # the release's bill of materials, validated against its format's schema,
   # and held to the copyright files, read as Debian reads them; the sources'
   # licences, and the shell scripts
   python3-jsonschema python3-debian reuse shellcheck
 )
+# What the tests need of packages whose recommendations they do not, which
+# are installed without them: devscripts, for a packager's uscan, recommends
+# a hundred packages more, Debian's whole keyring among them.
+test_packages_alone=(devscripts)
 # npm and Node.js, which install and run the bill of materials' validator
 # below, unless the machine has them already (a Node.js of another source
 # brings its own npm, which Debian's would clash with).

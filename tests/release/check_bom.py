@@ -8,7 +8,8 @@ Checks the bill of materials of a release (RELEASEDIR/*.cdx.json):
     CycloneDX ships it (SCHEMA_DIR holds bom-<version>*.schema.json and the
     schemas it refers to), by the Python jsonschema validator;
   - against the release itself: it names every file of the release but
-    SHA256SUMS and itself, and no other, each with its SHA-256; every program
+    SHA256SUMS, the signatures (*.asc, which are made after it) and itself,
+    and no other, each with its SHA-256; every program
     a package holds is there, inside its package, with the SHA-256 of the
     program as the package holds it, under the project's licence, holding
     nothing of others; no two components share a bom-ref; the metadata name
@@ -201,7 +202,8 @@ def main():
                if refs.count(ref) > 1]
     named = {component.get("name"): component for component in components}
     held = sorted(entry for entry in os.listdir(release)
-                  if entry != "SHA256SUMS" and entry != os.path.basename(documents[0]))
+                  if entry not in ("SHA256SUMS", os.path.basename(documents[0]))
+                  and not entry.endswith(".asc"))
     for entry in held:
         component = named.get(entry)
         if component is None:

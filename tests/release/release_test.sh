@@ -28,13 +28,28 @@
 #      package's copyright file, read strictly by python3-debian, gives each
 #      of its files one stanza, with the licence the bill of materials gives
 #      it (check_bom.py);
-#   2. README.md's checksum command, in a folder that holds SHA256SUMS and
-#      only some of the files, reports each of those OK and nothing else,
-#      and ends with status 0;
+#      The release is signed, as BUILDING.md says, with a key of the test's
+#      own (ed25519, no passphrase, a new GNUPGHOME, removed with the test,
+#      gpg keeping the real clock): a signature beside SHA256SUMS and each
+#      .tar.gz, .zip and .deb, and no other, each the maintainer's, of its
+#      own file alone; the release warns that the sources hold no public key
+#      to verify it against;
+#   2. README.md's verification of SHA256SUMS, by sqv and by gpgv (with the
+#      key de-armoured as it says), with the key kept as it says, passes,
+#      and fails for a byte changed in SHA256SUMS and for another key; its
+#      checksum command, in a folder that holds SHA256SUMS and only some of
+#      the files, reports each of those OK and nothing else, and ends with
+#      status 0, and fails for a byte changed in a package, whose own
+#      signature then fails too; BUILDING.md's watch file, given to uscan
+#      in a packager's tree with the key as debian/upstream/signing-key.asc,
+#      against the release served on loopback (and stopped after), takes
+#      the source archive with a good signature, and refuses it with a byte
+#      changed;
 #   3. README.md's rebuild, with the release copied to ~/release in a fresh
 #      home, under umask 022, a time zone 14 hours ahead, another locale,
 #      the real clock and no SOURCE_DATE_EPOCH, where there is no git
-#      checkout: every file must come out byte for byte the same, and the
+#      checkout: every file but the signatures, which the check must say it
+#      sets aside, must come out byte for byte the same, unsigned, and the
 #      check must say so and end with status 0;
 #   4. README.md's install of the .tar.gz into a fresh home (Debian's
 #      /etc/skel, no ~/.local), then, in the shell it leaves, its
@@ -55,8 +70,10 @@
 #      name that package before it rebuilds, name exactly the files that
 #      differ (all but the development packages, which hold no README), and
 #      fail;
-#   7. bad input changes nothing: a folder that is not empty, and sources
-#      with a change not committed, are refused with a message that says why;
+#   7. bad input changes nothing: a folder that is not empty, a key gpg
+#      does not have (before anything is built), and sources with a change
+#      not committed, are refused with a message that says why; a key that
+#      is not the sources' packaging/signing-key.asc is warned of;
 #   8. every shell block of the three documents was run, or is marked, with
 #      the reason, in tests/documents/not_run, and every block is of a kind
 #      the documents' reader knows. README.md's first block is the one that
@@ -67,7 +84,7 @@
 # user runs the test. A failing block is named and the test goes on; a
 # command that fails outside a check ends it, naming where, with its
 # summary.
-# Needs what a release needs, faketime, cram, Wine, git, Debian's
+# Needs what a release needs, gpg, sqv, uscan, faketime, cram, Wine, git, Debian's
 # python3-jsonschema and python3-debian, and the validator and schemas of
 # the bill of materials that scripts/install-dependencies.sh installs.
 set -euo pipefail
@@ -87,7 +104,11 @@ source "$sources/tests/documents/blocks.sh"
 # is named, with the summary of what failed before.
 stopped_at="?"
 trap 'stopped_at=$LINENO' ERR
-trap 'status=$?; rm -rf "$work"
+trap 'status=$?
+  for home in "$work"/*/.gnupg; do
+    [[ ! -d $home ]] || GNUPGHOME=$home gpgconf --kill all 2>/dev/null || true
+  done
+  rm -rf "$work"
   if ((status != 0)) && ! ${finished:-false}; then
     fail "the test stopped at line $stopped_at, where a command ended with status $status"
     finish "the release test"
@@ -156,15 +177,35 @@ sed -i "s/^  VERSION $current\$/  VERSION $version/" "$next/CMakeLists.txt"
 block BUILDING.md 'git commit'
 block=${block//"$example"/"$version"}
 run_block "$next" HOME="$maker"
-block BUILDING.md 'scripts/release.sh ~/releases/'
+# The maintainer's OpenPGP key, made for this test alone (ed25519, without a
+# passphrase) in the maker's new ~/.gnupg, which the release command's gpg
+# reads; its public part is what users verify against. Another key, which
+# must verify nothing.
+new_key() {
+  mkdir -m 0700 "$1/.gnupg"
+  GNUPGHOME=$1/.gnupg gpg --batch --quiet --passphrase '' --quick-generate-key "$2" ed25519 sign never
+  GNUPGHOME=$1/.gnupg gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }'
+}
+fingerprint=$(new_key "$maker" "$maintainer")
+GNUPGHOME=$maker/.gnupg gpg --batch --armor --export "$fingerprint" >"$work/signing-key.asc"
+stranger=$(fresh_home stranger)
+other_fingerprint=$(new_key "$stranger" "Someone Else <else@subtypes.invalid>")
+GNUPGHOME=$stranger/.gnupg gpg --batch --armor --export "$other_fingerprint" >"$work/other-key.asc"
+block BUILDING.md 'scripts/release.sh --sign'
 block=${block//"$example"/"$version"}
-echo "   (under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead)"
+echo "   (under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead but for gpg's)"
 epoch=1790000000
 # NO_FAKE_STAT: the clock moves, but not the times of the files the build
-# reads, which Ninja compares with those of what it made.
-(cd "$next" && umask 077 && HOME=$maker TZ=XXX+10 LC_ALL=C LANG=C SOURCE_DATE_EPOCH=$epoch \
-  NO_FAKE_STAT=1 faketime -f +400d bash -eo pipefail -c "$block") ||
-  fail "$block_name ended with status $?"
+# reads, which Ninja compares with those of what it made. gpg keeps the
+# real clock, as a maintainer's would: a signature from the future is
+# refused by every verifier.
+status=0
+log=$(cd "$next" && umask 077 && HOME=$maker TZ=XXX+10 LC_ALL=C LANG=C SOURCE_DATE_EPOCH=$epoch \
+  NO_FAKE_STAT=1 FAKETIME_SKIP_CMDS=gpg,gpg-agent,keyboxd faketime -f +400d \
+  bash -eo pipefail -c "$block" 2>&1) || status=$?
+echo "$log"
+((status == 0)) || fail "$block_name ended with status $status"
+expect_in "$log" "warning: the sources hold no maintainer's public key" "$block_name"
 release=$maker/releases/$version
 if [[ ! -d $release ]]; then
   fail "$block_name made no folder $release: $(ls "$maker/releases" 2>&1)"
@@ -194,8 +235,23 @@ shipped=$(dpkg-deb --fsys-tarfile "$release/$deb" |
 diff -u --label "the clone's changelog" --label "the package's" \
   "$next/packaging/changelog.in" <(echo "$shipped") || fail "the package's changelog is not the clone's"
 listed=$(awk '{ print $2 }' "$release/SHA256SUMS")
-held=$(cd "$release" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
+held=$(cd "$release" && find . -type f ! -name SHA256SUMS ! -name '*.asc' -printf '%P\n' |
+  LC_ALL=C sort)
 [[ $listed == "$held" ]] || fail "SHA256SUMS lists"$'\n'"$listed"$'\n'"not"$'\n'"$held"
+# A signature beside SHA256SUMS and beside each .tar.gz, .zip and .deb, and
+# no other; each the maintainer's, of its own file, and of no other.
+signed=$(cd "$release" && { echo SHA256SUMS; find . -maxdepth 1 -type f \
+  \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.deb' \) -printf '%P\n'; } | LC_ALL=C sort)
+signatures=$(cd "$release" && find . -maxdepth 1 -name '*.asc' -printf '%P\n' | sed 's/\.asc$//' |
+  LC_ALL=C sort)
+[[ $signed == "$signatures" ]] ||
+  fail "the signatures are of"$'\n'"$signatures"$'\n'"not of"$'\n'"$signed"
+while read -r file; do
+  sqv --keyring "$work/signing-key.asc" "$release/$file.asc" "$release/$file" >/dev/null ||
+    fail "$file.asc is no good signature of $file by the maintainer's key"
+  ! sqv --keyring "$work/signing-key.asc" "$release/$file.asc" "$release/SHA256SUMS.asc" \
+    >/dev/null 2>&1 || fail "$file.asc verifies another file"
+done <<<"$signed"
 # Every package that each platform's build says it makes, and the
 # release's own files.
 mapfile -t packages < <(awk '{ print $3 }' "$next"/build/distribution/*/packaging/packages |
@@ -238,13 +294,106 @@ echo "== a download of some of the files, checked"
 downloads=$work/downloads
 mkdir "$downloads"
 chosen=(SHA256SUMS "$deb" "$tgz")
-cp "${chosen[@]/#/$release/}" "$downloads/"
+for file in "${chosen[@]}"; do
+  cp "$release/$file" "$release/$file.asc" "$downloads/"
+done
+# The key as README.md says to keep it; then SHA256SUMS verified by each of
+# its two commands, then the files by their checksums.
+cp "$work/signing-key.asc" "$downloads/signing-key.asc"
+verifiers=('sqv --keyring' 'gpgv --keyring')
+for verifier in "${verifiers[@]}"; do
+  block README.md "$verifier"
+  logged_block "$downloads"
+  ((status == 0)) || fail "$block_name ended with status $status:"$'\n'"$log"
+done
+expect_in "$log" "Good signature" "$block_name"
 block README.md 'sha256sum --check'
 logged_block "$downloads"
 ((status == 0)) || fail "$block_name, with some of the files, ended with status $status:"$'\n'"$log"
 expected=$(printf '%s: OK\n' "${chosen[@]:1}" | LC_ALL=C sort)
 [[ $(LC_ALL=C sort <<<"$log") == "$expected" ]] ||
   fail "$block_name printed"$'\n'"$log"$'\n'"not"$'\n'"$expected"
+# A byte changed in SHA256SUMS, or another key: each verification fails. A
+# byte changed in a package: its checksum, and its own signature, fail.
+# changed [FILE]: a copy of the download in $work/changed, with a byte of
+# FILE changed.
+changed() {
+  rm -rf "$work/changed"
+  cp -r "$downloads" "$work/changed"
+  (($#)) || return 0
+  python3 -c 'import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+data[len(data) // 2] ^= 1
+open(path, "wb").write(data)' "$work/changed/$1"
+}
+for verifier in "${verifiers[@]}"; do
+  block README.md "$verifier"
+  changed SHA256SUMS
+  logged_block "$work/changed"
+  ((status != 0)) || fail "$block_name passed a SHA256SUMS with a byte changed"
+  changed && cp "$work/other-key.asc" "$work/changed/signing-key.asc"
+  logged_block "$work/changed"
+  ((status != 0)) || fail "$block_name passed with another key than the one that signed"
+done
+block README.md 'sha256sum --check'
+changed "$deb"
+logged_block "$work/changed"
+((status != 0)) || fail "$block_name passed a package with a byte changed"
+! sqv --keyring "$downloads/signing-key.asc" "$work/changed/$deb.asc" "$work/changed/$deb" \
+  >/dev/null 2>&1 || fail "the signature of $deb passed it with a byte changed"
+
+echo "== a packager's uscan, with BUILDING.md's watch file, against the release on loopback"
+# The release folder served on this machine's loopback alone, for the
+# duration of the check; the watch file as BUILDING.md gives it, with that
+# address for the folder it publishes releases in.
+serve() {
+  python3 -c 'import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+handler.log_message = lambda *arguments: None
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+print(server.server_address[1], flush=True)
+server.timeout = 1
+for _ in range(600):
+    server.handle_request()' "$1" >"$work/port" &
+  server=$!
+  for _ in $(seq 50); do
+    [[ ! -s $work/port ]] || break
+    sleep 0.1
+  done
+  port=$(cat "$work/port")
+}
+uscan_check() {
+  local served=$1 package=$work/packager/subtypes
+  rm -rf "$work/packager"
+  mkdir -p "$package/debian/upstream" "$work/packager/out"
+  cp "$work/signing-key.asc" "$package/debian/upstream/signing-key.asc"
+  printf '%s\n' "subtypes (1.0.0-1) unstable; urgency=medium" "" "  * Packaged." "" \
+    " -- $maintainer  Mon, 21 Dec 2026 12:00:00 +0000" >"$package/debian/changelog"
+  serve "$served"
+  printf '%s' "${block//https:\/\/example.org\/subtypes\/releases\//http://127.0.0.1:$port/}" \
+    >"$package/debian/watch"
+  status=0
+  log=$(cd "$package" && HOME=$(fresh_home "packager-$2") uscan --no-conf --verbose \
+    --destdir ../out 2>&1) || status=$?
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+}
+block BUILDING.md 'pgpsigurlmangle'
+[[ $block == *https://example.org/subtypes/releases/* ]] ||
+  fail "$block_name: its watch file names no https://example.org/subtypes/releases/"
+uscan_check "$release" good
+((status == 0)) || fail "$block_name: uscan ended with status $status:"$'\n'"$log"
+expect_in "$log" "Good signature" "$block_name, uscan"
+[[ -f $work/packager/out/subtypes-$version.tar.gz ]] ||
+  fail "$block_name: uscan did not download subtypes-$version.tar.gz:"$'\n'"$log"
+mkdir "$work/changed-release"
+cp "$release"/subtypes-"$version".tar.gz* "$work/changed-release/"
+changed_archive=$work/changed-release/subtypes-$version.tar.gz
+printf 'x' >>"$changed_archive"
+uscan_check "$work/changed-release" changed
+((status != 0)) || fail "$block_name: uscan took a source archive with a byte changed"
+expect_in "$log" "BAD signature" "$block_name, uscan of a changed archive"
 
 user=$(fresh_home user)
 cp -r "$release" "$user/release"
@@ -258,6 +407,7 @@ echo "$log"
 expect_in "$log" "^== check: every Debian package here is the one the build record names" "$block_name"
 count=$(($(wc -l <"$release/SHA256SUMS") + 1))
 expect_in "$log" "^== check: all $count files are the same\$" "$block_name"
+expect_in "$log" "^== check: $(wc -l <<<"$signed") signature\(s\) \(\*\.asc\) set aside" "$block_name"
 unpacked=$user/subtypes-$version
 if [[ -d $unpacked && ! -e $unpacked/.git ]]; then
   # The unpacked archive, its build trees made, lists the same sources.
@@ -448,6 +598,25 @@ fi
 
 echo "== bad input changes nothing"
 before=$(cd "$release" && sha256sum -- *)
+# A key that gpg does not have: refused before anything is made.
+built=$(stat -c '%i %Y' "$next/build/distribution")
+status=0
+log=$(cd "$next" && HOME=$maker scripts/release.sh --sign "$other_fingerprint" "$work/unsigned" 2>&1) ||
+  status=$?
+((status != 0)) || fail "a release signed by a key the maintainer does not have ended with status 0"
+expect_in "$log" "gpg has no secret key $other_fingerprint" "a release signed by a key gpg lacks"
+[[ ! -e $work/unsigned && $(stat -c '%i %Y' "$next/build/distribution") == "$built" ]] ||
+  fail "the release refused for its key made something"
+# A key that is not the sources' own: warned of, before the folder is refused.
+mkdir -p "$next/packaging" && cp "$work/other-key.asc" "$next/packaging/signing-key.asc"
+git -C "$next" add packaging/signing-key.asc
+HOME=$maker git -C "$next" commit --quiet --message "Another's key"
+status=0
+log=$(cd "$next" && HOME=$maker scripts/release.sh --sign "$fingerprint" "$release" 2>&1) || status=$?
+((status != 0)) || fail "a release into a folder that is not empty ended with status 0"
+expect_in "$log" "warning: $fingerprint is not a key of packaging/signing-key.asc" \
+  "a release signed by a key that is not the sources' own"
+git -C "$next" reset --quiet --hard HEAD~1
 status=0
 log=$(cd "$next" && scripts/release.sh "$release" 2>&1) || status=$?
 ((status != 0)) || fail "a release into a folder that is not empty ended with status 0"
