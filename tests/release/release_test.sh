@@ -588,8 +588,9 @@ if [[ -d $unpacked ]]; then
   expect_in "$before" "^   differs: gzip: the release's 0\.0-other, here .+" "before the rebuild"
   # Every package of the program carries the README, the record names gzip,
   # and SHA256SUMS lists them all: those differ, and only the development
-  # packages, which hold no README, are the same.
-  for file in $(cd "$release" && ls); do
+  # packages, which hold no README, are the same; the signatures are set
+  # aside.
+  for file in $(cd "$release" && ls -I '*.asc'); do
     verdict=DIFFERS
     [[ $file == libsubtypes-dev_* || $file == subtypes-dev-* ]] && verdict=same
     expect_in "$log" "^   $verdict: ${file//./\\.}\$" "the check"
