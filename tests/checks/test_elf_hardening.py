@@ -12,8 +12,8 @@ Read from its ELF headers (read_image.py), the program must be
   - read-only once loaded: at its own entry, with no writable load segment
     at all (the process tests see the same of the running process); through
     the C runtime, with full RELRO: a RELRO segment, and every symbol bound
-    before the program runs (BIND_NOW), which the C library's start-up
-    makes read-only.
+    before the program runs (BIND_NOW), which the dynamic loader makes
+    read-only.
 Starting at its own entry, with nothing to load or prepare it, it must also
 ask for nothing of the sort: no dynamic loader (PT_INTERP), no shared
 library (DT_NEEDED), no relocation (nothing would apply it) and no
