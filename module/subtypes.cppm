@@ -4,9 +4,12 @@
 // The named module subtypes: `import subtypes;` gives a program what
 // <subtypes/subtype.hpp>, <subtypes/format.hpp> and <subtypes/limits.hpp>
 // give it, from those headers themselves: the class template
-// subtypes::subtype, subtypes::from_chars and subtypes::to_chars, and the
-// specializations of std::hash, std::numeric_limits and, where the
-// standard library has a working <format>, std::formatter.
+// subtypes::subtype, subtypes::from_chars and subtypes::to_chars, the
+// concepts subtypes::integer, subtypes::source and subtypes::nonnumber, and
+// the specializations of std::hash, std::numeric_limits and, where the
+// standard library has a working <format>, std::formatter. The tests hold
+// the export below to every name the headers declare in namespace subtypes
+// but for subtypes::detail.
 //
 // The global module fragment takes the standard headers that the headers
 // need (SUBTYPES_STANDARD_HEADERS_ONLY), so that the standard library stays
@@ -42,6 +45,9 @@ extern "C++" {
 
 export namespace subtypes {
 using subtypes::from_chars;
+using subtypes::integer;
+using subtypes::nonnumber;
+using subtypes::source;
 using subtypes::subtype;
 using subtypes::to_chars;
 }  // namespace subtypes

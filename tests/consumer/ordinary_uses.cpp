@@ -3,7 +3,7 @@
 //
 // Ordinary code that holds subtypes, one use a case: temporaries in calls,
 // braced lists, pairs, tuples, aggregates, maps, a ternary, a returned pair,
-// a constexpr array, and a number read from outside. Every compiler the
+// a constexpr array, the concepts, and a number read from outside. Every compiler the
 // project claims must compile it; run, it names each case whose result is
 // wrong and ends with status 1, or ends with status 0 in silence. Its
 // argument, when given, is the number read from outside: "7". With
@@ -53,6 +53,15 @@ struct reading {
   idx channel;
   num level;
 };
+
+// The concepts, as generic code names them.
+template <subtypes::source T>
+constexpr bool takes_from() {
+  return true;
+}
+static_assert(subtypes::integer<std::int64_t> && !subtypes::integer<bool>);
+static_assert(subtypes::source<idx> && takes_from<num>());
+static_assert(subtypes::nonnumber<double> && !subtypes::nonnumber<int>);
 
 constexpr std::array<idx, 3> table{idx{1}, idx{2}, idx{3}};
 constexpr std::array<num, 2> widened{table[0], table[2]};  // always fits: no check
