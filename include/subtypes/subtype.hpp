@@ -78,12 +78,15 @@
 // such templates too (a constant that fits then takes a subtype,
 // `std::optional<subtype> o = subtype{5};`, which every compiler takes, as
 // with GCC before 14, which refuses `std::optional<subtype> o = 5;` too).
-// What differs there: the type traits answer for a value known
-// only at run time, so std::is_convertible_v<int, subtype> and
-// std::convertible_to are false (a constant still converts); a consteval
-// function cannot pass its own parameter on as a constant; and the
-// diagnostic of a constant outside the bounds shows the value on the line
-// it quotes.
+// What differs there: the type traits answer for a value known only at run
+// time, so std::is_convertible_v<int, subtype> and std::convertible_to are
+// false (a constant still converts); a consteval function cannot pass its
+// own parameter on as a constant; and the diagnostic of a constant outside
+// the bounds shows the value on the line it quotes.
+//
+// GCC 13 crashes (an internal compiler error) on a value known only at run
+// time in an aggregate's default member initializer: that store does not
+// compile either, but the compiler does not say why.
 //
 // The interface unit of the module subtypes (module/subtypes.cppm) takes
 // each header in two parts: with SUBTYPES_STANDARD_HEADERS_ONLY defined, a
