@@ -17,7 +17,12 @@
 #
 # A target that imports the module links subtypes::module, and is scanned
 # for imports: by default in a project that asks for CMake 3.28 or later
-# (cmake_minimum_required), otherwise with CXX_SCAN_FOR_MODULES ON.
+# (cmake_minimum_required), otherwise with CXX_SCAN_FOR_MODULES ON. The
+# installed CMake package, which runs in the caller's scope, tells this file
+# whether the caller's targets are (SUBTYPES_CALLER_SCANNED), and where they
+# are not, the module is absent, saying so, rather than a target that no
+# import could find; built into another project (add_subdirectory), this
+# file cannot see the caller's settings, and leaves them to it.
 if(TARGET subtypes::module)
   set(SUBTYPES_MODULE TRUE)
   return()
@@ -42,6 +47,9 @@ elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT CMAKE_CXX_COMPILER_CLANG_S
   set(SUBTYPES_MODULE_ABSENT
     "Clang's module scanner, clang-scan-deps, is missing (Debian: clang-tools-${_subtypes_major})")
   unset(_subtypes_major)
+elseif(DEFINED SUBTYPES_CALLER_SCANNED AND NOT SUBTYPES_CALLER_SCANNED)
+  set(SUBTYPES_MODULE_ABSENT
+    "this project's sources are not scanned for imports: ask for CMake 3.28 or later in its cmake_minimum_required(), or set CMAKE_CXX_SCAN_FOR_MODULES to ON before find_package()")
 else()
   set(SUBTYPES_MODULE TRUE)
   cmake_path(GET SUBTYPES_MODULE_UNIT PARENT_PATH _subtypes_unit_folder)
