@@ -128,17 +128,25 @@ echo "== the release test passed in ${SECONDS} s"
 # The suite, built by each supported compiler release (the preset
 # `compiler`, with the compiler that CXX names), each in build/compiler/,
 # the subtype as another project takes it (consumer.*) among it.
+# The compiler the native workflow built its suite with (c++) is not built
+# again: its suite passed there. The tests whose result does not depend on
+# the compiler (label once) ran there too, and the matrix leaves them out.
 mapfile -t compilers < <(compiler_packages)
+native_compiler=$(readlink -f "$(command -v c++)")
 summary=()
 failed=0
 for package in "${compilers[@]}"; do
   compiler=$(compiler_command "$package")
+  version=$("$compiler" -dumpfullversion 2>/dev/null || "$compiler" -dumpversion 2>/dev/null ||
+    echo "not found")
+  if [[ $(readlink -f "$(command -v "$compiler")") == "$native_compiler" ]]; then
+    summary+=("$compiler $version: passed, as the native workflow's compiler (c++)")
+    continue
+  fi
   echo "== the suite built by $compiler"
   SECONDS=0
   result=passed
   CXX=$compiler cmake --workflow --preset compiler || { result=FAILED; failed=1; }
-  version=$("$compiler" -dumpfullversion 2>/dev/null || "$compiler" -dumpversion 2>/dev/null ||
-    echo "not found")
   summary+=("$compiler $version: $result in ${SECONDS} s")
 done
 distribution=$(. /etc/os-release && echo "${PRETTY_NAME:-this system}")
