@@ -31,7 +31,7 @@ def public_names(clang, include, header):
     source = f"#include <subtypes/{os.path.basename(header)}>\n"
     dumped = subprocess.run(
         [clang, "-std=c++20", "-fsyntax-only", f"-I{include}", "-x", "c++", "-",
-         "-Xclang", "-ast-dump=json", "-Xclang", "-ast-dump-filter=subtypes"],
+         "-Xclang", "-ast-dump=json", "-Xclang", "-ast-dump-filter", "-Xclang", "subtypes"],
         input=source, capture_output=True, text=True, check=False)
     assert dumped.returncode == 0, f"{clang} cannot read {header}:\n{dumped.stderr}"
     decoder = json.JSONDecoder()
@@ -40,6 +40,10 @@ def public_names(clang, include, header):
         at = len(text) - len(text[at:].lstrip())
         if at >= len(text):
             break
+        if text[at] != "{":
+            # A line of Clang's own between the nodes ("Dumping subtypes:").
+            at = text.find("\n", at) + 1 or len(text)
+            continue
         node, at = decoder.raw_decode(text, at)
         if node.get("kind") != "NamespaceDecl" or node.get("name") != "subtypes":
             continue
