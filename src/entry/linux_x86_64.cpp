@@ -14,20 +14,8 @@
 // (cmake/ReleaseLink.cmake), laid out by linux.ld with nothing writable
 // while the program runs. Built with the C runtime (the sanitizers need
 // it), main.cpp is the entry instead.
+#include "landing_pad.hpp"
 #include "program.hpp"
-
-// Built for indirect-branch tracking (-fcf-protection, which defines
-// __CET__ with bit 0 set), every place that is jumped to must begin with
-// the instruction that marks it as one, and the entry is such a place: the
-// kernel jumps to it. (A macro, since the instruction joins the asm's
-// text, which only string literals can.)
-// NOLINTBEGIN(cppcoreguidelines-macro-usage)
-#if defined(__CET__) && (__CET__ & 1) != 0
-#define SUBTYPES_LANDING_PAD "endbr64\n"
-#else
-#define SUBTYPES_LANDING_PAD ""
-#endif
-// NOLINTEND(cppcoreguidelines-macro-usage)
 
 // The kernel leaves the stack pointer 16-byte aligned, at the argument
 // count; a call expects it 8 bytes off that, which the call itself makes.
