@@ -3,7 +3,7 @@
 #
 # cmake -DGUARD=<command> -DMAP=<link map> -DDIRECTORY=<dir> -DSCRIPT=<linker script>
 #       -DINPUTS=<files> -DCOMPILER=<driver> -DFLAGS=<flags> -DLINK_FLAGS=<flags>
-#       -DOPTIONS=<link options>
+#       -DOPTIONS=<link options> -DAR=<the toolchain's ar>
 #       -DOBJECT_SUFFIX=<.o|.obj> -DPROGRAM_SUFFIX=<"" or .exe> -DSYMBOL_PREFIX=<"" or _>
 #       -DWINDOWS=<ON|OFF>
 #       -DWORK=<dir in the build tree> -P own_code_only.cmake
@@ -80,10 +80,6 @@ separate_arguments(link_flags UNIX_COMMAND "${LINK_FLAGS}")
 run_or_fail("compile the foreign code" COMMAND "${COMPILER}" ${flags} -c "${WORK}/foreign.cpp"
   -o "${WORK}/foreign${OBJECT_SUFFIX}")
 set(foreign "${WORK}/foreign${OBJECT_SUFFIX}")
-find_program(AR NAMES ar REQUIRED)
-if(WINDOWS)
-  find_program(AR NAMES i686-w64-mingw32-ar REQUIRED)
-endif()
 
 # route_case(<name> <expected refusal> <link argument>...)
 #   Links the program's inputs with the arguments, in WORK/<name>/; the
