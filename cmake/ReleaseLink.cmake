@@ -122,11 +122,13 @@ endif()
 #                                  on Windows (written out here, for the
 #                                  check to read its data statements)
 set(SUBTYPES_PROGRAM_LINK_OPTIONS -nostdlib)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+if(NOT SUBTYPES_OWN_ENTRY)
+  # Linked through the C runtime instead (subtypes_link_program()).
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(SUBTYPES_PROGRAM_LINK_SCRIPT "${PROJECT_SOURCE_DIR}/src/entry/linux.ld")
   list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -static-pie -Wl,-z,noexecstack
     "-Wl,-T,${SUBTYPES_PROGRAM_LINK_SCRIPT}" -Wl,--orphan-handling=error)
-elseif(WIN32 AND SUBTYPES_OWN_ENTRY)
+elseif(WIN32)
   set(SUBTYPES_PROGRAM_LINK_SCRIPT "${PROJECT_BINARY_DIR}/linker-built-in.ld")
   execute_process(COMMAND "${CMAKE_LINKER}" --verbose
     OUTPUT_VARIABLE verbose RESULT_VARIABLE status ERROR_QUIET)
