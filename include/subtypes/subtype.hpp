@@ -84,6 +84,17 @@
 // own parameter on as a constant; and the diagnostic of a constant outside
 // the bounds shows the value on the line it quotes.
 //
+// GCC 14 and later make a standard template's constructor consteval in
+// turn when it passes a value on to the constant constructor (immediate
+// escalation), and then compile a call to it that they never evaluate: a
+// store through std::optional, std::make_optional, std::variant, std::tuple
+// or a map's try_emplace, of a constant outside the bounds or of a value
+// known only at run time, compiles, and fails at link, or, in a shared
+// library, only when it is loaded. With -fno-immediate-escalation, which
+// the CMake package's targets give GCC 14 and later, each such store does
+// not compile, as with GCC 11 to 13; a constant that fits then takes a
+// subtype there too (above).
+//
 // GCC 13 crashes (an internal compiler error) on a value known only at run
 // time in an aggregate's default member initializer: that store does not
 // compile either, but the compiler does not say why.

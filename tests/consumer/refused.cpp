@@ -3,12 +3,21 @@
 //
 // Stores that must not compile: a constant outside the range, a value of a
 // subtype whose range shares no value with the target's, or a value known
-// only at run time, stored without a check.
+// only at run time, stored without a check; and, in a shared library, a
+// constant outside the range stored through std::optional.
+#ifdef THROUGH_TEMPLATE
+#include <optional>
+#endif
 #ifdef CONSUMER_IMPORT
 import subtypes;
 #else
 #include <subtypes/subtype.hpp>
 #endif
+
+#ifdef THROUGH_TEMPLATE
+std::optional<subtypes::subtype<1, 10>> held();
+std::optional<subtypes::subtype<1, 10>> held() { return 11; }
+#else
 
 int main(int argc, char**) {
   subtypes::subtype<1, 10> count = 5;
@@ -26,3 +35,4 @@ int main(int argc, char**) {
 #endif
   return count == 5 ? 0 : 1;
 }
+#endif
