@@ -13,7 +13,10 @@
 # (subtypesConfig.cmake) include it.
 #
 # Sets SUBTYPES_MODULE to TRUE where the target is there, and otherwise to
-# FALSE, with SUBTYPES_MODULE_ABSENT saying why.
+# FALSE, with SUBTYPES_MODULE_ABSENT saying why. At the end of the
+# project's configuration, the module takes the standard and extensions of
+# the targets that import it, or, where it is absent, a target that links
+# it fails the configuration with that reason (the functions below).
 #
 # A target that imports the module links subtypes::module, and is scanned
 # for imports: by default in a project that asks for CMake 3.28 or later
@@ -27,6 +30,131 @@ if(TARGET subtypes::module)
   set(SUBTYPES_MODULE TRUE)
   return()
 endif()
+
+# The targets of the whole project that import the module: those that link
+# subtypes::module, directly or through the interface of a target they link.
+function(_subtypes_module_importers variable)
+  set(directories "${CMAKE_SOURCE_DIR}")
+  set(targets "")
+  while(directories)
+    list(POP_FRONT directories directory)
+    get_property(more DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+    get_property(here DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND directories ${more})
+    list(APPEND targets ${here})
+  endwhile()
+  set(importers "")
+  foreach(target IN LISTS targets)
+    if(target STREQUAL "subtypes_module")
+      continue()
+    endif()
+    get_target_property(linked ${target} LINK_LIBRARIES)
+    set(seen "")
+    while(linked)
+      list(POP_FRONT linked library)
+      if(library STREQUAL "subtypes::module" OR library STREQUAL "subtypes_module")
+        list(APPEND importers ${target})
+        break()
+      elseif(library IN_LIST seen OR NOT TARGET "${library}")
+        continue()
+      endif()
+      list(APPEND seen "${library}")
+      get_target_property(through "${library}" INTERFACE_LINK_LIBRARIES)
+      if(through)
+        list(APPEND linked ${through})
+      endif()
+    endwhile()
+  endforeach()
+  set(${variable} "${importers}" PARENT_SCOPE)
+endfunction()
+
+# The language standard a target is compiled with, as a number (C++98 as
+# 0), and whether with the compiler's extensions, as CMake decides them: the
+# greater of its CXX_STANDARD and the standards its own and its libraries'
+# compile features ask for, and its CXX_EXTENSIONS, CMake's default where
+# unset.
+function(_subtypes_language target standard extensions)
+  get_target_property(chosen ${target} CXX_STANDARD)
+  set(number 0)
+  if(chosen AND NOT chosen EQUAL 98)
+    set(number ${chosen})
+  endif()
+  get_target_property(features ${target} COMPILE_FEATURES)
+  get_target_property(linked ${target} LINK_LIBRARIES)
+  set(seen "")
+  while(linked)
+    list(POP_FRONT linked library)
+    if(library IN_LIST seen OR NOT TARGET "${library}")
+      continue()
+    endif()
+    list(APPEND seen "${library}")
+    get_target_property(more "${library}" INTERFACE_COMPILE_FEATURES)
+    get_target_property(through "${library}" INTERFACE_LINK_LIBRARIES)
+    list(APPEND features ${more})
+    if(through)
+      list(APPEND linked ${through})
+    endif()
+  endwhile()
+  foreach(feature IN LISTS features)
+    if(feature MATCHES "^cxx_std_([0-9]+)$" AND NOT CMAKE_MATCH_1 EQUAL 98 AND CMAKE_MATCH_1 GREATER number)
+      set(number ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  get_target_property(extended ${target} CXX_EXTENSIONS)
+  if(extended STREQUAL "extended-NOTFOUND")
+    set(extended ${CMAKE_CXX_EXTENSIONS_DEFAULT})
+  endif()
+  if(extended)
+    set(extended ON)
+  else()
+    set(extended OFF)
+  endif()
+  set(${standard} ${number} PARENT_SCOPE)
+  set(${extensions} ${extended} PARENT_SCOPE)
+endfunction()
+
+# Run at the end of the project's configuration, where the module is built:
+# a compiled module can be imported only by a file compiled with the same
+# standard and extensions, so the module takes those of the targets that
+# import it, and where two of them differ, the configuration fails, naming
+# them, rather than the build, with the compiler's own words.
+function(_subtypes_module_follow_importers)
+  _subtypes_module_importers(importers)
+  if(NOT importers)
+    return()
+  endif()
+  set(first "")
+  foreach(importer IN LISTS importers)
+    _subtypes_language(${importer} standard extensions)
+    if(NOT first)
+      set(first ${importer})
+      set(first_standard ${standard})
+      set(first_extensions ${extensions})
+    elseif(NOT standard EQUAL first_standard OR NOT extensions STREQUAL first_extensions)
+      message(FATAL_ERROR "the module subtypes (import subtypes;) is compiled once, for every target "
+        "that imports it, and ${first} imports it as C++${first_standard} with the compiler's "
+        "extensions ${first_extensions}, but ${importer} as C++${standard} with them ${extensions}: "
+        "give the targets that import it one standard and one setting of CXX_EXTENSIONS")
+    endif()
+  endforeach()
+  if(first_standard LESS 20)
+    set(first_standard 20)
+  endif()
+  set_target_properties(subtypes_module PROPERTIES
+    CXX_STANDARD ${first_standard} CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS ${first_extensions})
+endfunction()
+
+# Run at the end of the project's configuration, where the module is not
+# built: a target that imports it anyway fails the configuration with the
+# reason, rather than the build with CMake's word that no such target is.
+function(_subtypes_module_refuse_importers reason)
+  _subtypes_module_importers(importers)
+  if(importers)
+    list(JOIN importers ", " importers)
+    message(FATAL_ERROR "${importers} link subtypes::module, but the module subtypes "
+      "(import subtypes;) is not built here: ${reason}")
+  endif()
+endfunction()
 set(SUBTYPES_MODULE FALSE)
 set(SUBTYPES_MODULE_ABSENT "")
 set(_subtypes_compiler "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
@@ -61,5 +189,9 @@ else()
   target_link_libraries(subtypes_module PUBLIC subtypes::subtype)
   target_compile_features(subtypes_module PUBLIC cxx_std_20)
   unset(_subtypes_unit_folder)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _subtypes_module_follow_importers)
+endif()
+if(NOT SUBTYPES_MODULE)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"\${CMAKE_SOURCE_DIR}\" CALL _subtypes_module_refuse_importers [==[${SUBTYPES_MODULE_ABSENT}]==])")
 endif()
 unset(_subtypes_compiler)
