@@ -317,6 +317,24 @@ static_assert(!std::is_convertible_v<char, indextype> &&
               !std::is_convertible_v<char8_t, indextype> &&
               !std::is_convertible_v<char16_t, indextype> &&
               !std::is_convertible_v<char32_t, indextype>);
+// Every standard integer type of 8 to 64 bits is an integer, whatever its
+// qualifiers; bool, the character types and the floating-point types are
+// not numbers.
+template <typename... Types>
+constexpr bool integers = (subtypes::integer<Types> && ...) && (subtypes::source<Types> && ...) &&
+                          (!subtypes::nonnumber<Types> && ...);
+template <typename... Types>
+constexpr bool nonnumbers = (subtypes::nonnumber<Types> && ...) &&
+                            (!subtypes::integer<Types> && ...) && (!subtypes::source<Types> && ...);
+// NOLINTBEGIN(google-runtime-int): the standard's own names of its types
+static_assert(integers<signed char, short, int, long, long long, unsigned char, unsigned short,
+                       unsigned, unsigned long, unsigned long long, const int, volatile long,
+                       const volatile unsigned short>);
+// NOLINTEND(google-runtime-int)
+static_assert(nonnumbers<bool, char, wchar_t, char8_t, char16_t, char32_t, float, double,
+                         long double, const bool, volatile char, const volatile double>);
+static_assert(subtypes::source<indextype> && !subtypes::integer<indextype> &&
+              !subtypes::nonnumber<indextype>);
 template <typename T>
 concept checkable = requires(T value) {
   indextype::checked(value);

@@ -132,27 +132,59 @@ class subtype;
 
 namespace detail {
 
+// The library's own tests of a type, in place of the standard's traits
+// (std::is_same, std::remove_cv, std::is_integral, std::is_signed): a file
+// that imports the module instantiates these without loading the module's
+// many instantiations of the standard's, which <format> makes by the
+// thousand, and which an import otherwise reads in for each trait it uses.
+template <typename T, typename U>
+inline constexpr bool same = false;
 template <typename T>
-inline constexpr bool is_character =
-    std::is_same_v<std::remove_cv_t<T>, char> || std::is_same_v<std::remove_cv_t<T>, wchar_t> ||
-    std::is_same_v<std::remove_cv_t<T>, char8_t> || std::is_same_v<std::remove_cv_t<T>, char16_t> ||
-    std::is_same_v<std::remove_cv_t<T>, char32_t>;
+inline constexpr bool same<T, T> = true;
+
+template <typename T>
+struct unqualified {
+  using type = T;
+};
+template <typename T>
+struct unqualified<const T> {
+  using type = T;
+};
+template <typename T>
+struct unqualified<volatile T> {
+  using type = T;
+};
+template <typename T>
+struct unqualified<const volatile T> {
+  using type = T;
+};
+
+// Whether T, without const or volatile, is one of Types.
+template <typename T, typename... Types>
+inline constexpr bool one_of = (same<typename unqualified<T>::type, Types> || ...);
+
+template <typename T>
+inline constexpr bool is_character = one_of<T, char, wchar_t, char8_t, char16_t, char32_t>;
 
 template <typename T>
 inline constexpr bool is_subtype = false;
 template <std::int32_t First, std::int32_t Last>
 inline constexpr bool is_subtype<subtype<First, Last>> = true;
 
-}  // namespace detail
-
-namespace detail {
-
 // A standard integer type of 8 to 64 bits that holds numbers: not bool, not a
-// character type.
+// character type. (The standard's integral types are these, bool, the
+// character types, and integers wider than 64 bits.)
+// NOLINTBEGIN(google-runtime-int): the standard's own names of its types
 template <typename T>
 inline constexpr bool is_integer =
-    std::is_integral_v<T> && !std::is_same_v<std::remove_cv_t<T>, bool> && !is_character<T> &&
+    one_of<T, signed char, short, int, long, long long, unsigned char, unsigned short, unsigned,
+           unsigned long, unsigned long long> &&
     sizeof(T) <= sizeof(std::uint64_t);
+// NOLINTEND(google-runtime-int)
+
+// Whether an integer type holds negative values.
+template <typename T>
+inline constexpr bool is_signed_integer = static_cast<T>(-1) < static_cast<T>(0);
 
 template <typename T, bool = std::is_enum_v<T>>
 inline constexpr bool is_integer_enumeration = false;
@@ -160,8 +192,11 @@ template <typename T>
 inline constexpr bool is_integer_enumeration<T, true> =
     std::is_convertible_v<T, std::underlying_type_t<T>> && is_integer<std::underlying_type_t<T>>;
 
+// An integer or a subtype is a source without a look at enumerations.
+template <typename T, bool = is_integer<T> || is_subtype<T>>
+inline constexpr bool is_source = true;
 template <typename T>
-inline constexpr bool is_source = is_integer<T> || is_integer_enumeration<T> || is_subtype<T>;
+inline constexpr bool is_source<T, false> = is_integer_enumeration<T>;
 
 }  // namespace detail
 
@@ -180,8 +215,8 @@ concept source = detail::is_source<T>;
 
 // A value that is never stored nor checked, since it is not a number.
 template <typename T>
-concept nonnumber = std::is_floating_point_v<T> || std::is_same_v<std::remove_cv_t<T>, bool> ||
-                    detail::is_character<T>;
+concept nonnumber = !detail::is_integer<T> && (std::is_floating_point_v<T> ||
+                                               detail::one_of<T, bool> || detail::is_character<T>);
 
 namespace detail {
 
@@ -213,7 +248,7 @@ class subtype {
   template <source T>
   [[nodiscard]] static constexpr bool contains(T value) noexcept {
     const auto number = detail::as_integer(value);
-    if constexpr (std::is_signed_v<decltype(number)>) {
+    if constexpr (detail::is_signed_integer<decltype(number)>) {
       return first <= number && number <= last;  // both converted to the wider, exactly
     } else {
       return std::cmp_less_equal(first, number) && std::cmp_less_equal(number, last);
@@ -399,11 +434,11 @@ class subtype {
   // there.
   template <integer T>
   [[noreturn]] static void outofbounds(T value) noexcept {
-    if constexpr (std::is_same_v<T, basetype>) {
+    if constexpr (detail::same<T, basetype>) {
       static_cast<void>(std::fprintf(
           stderr, "subtype range check failed: %" PRId32 " is outside %" PRId32 " .. %" PRId32 "\n",
           static_cast<basetype>(value), first, last));
-    } else if constexpr (std::is_signed_v<T>) {
+    } else if constexpr (detail::is_signed_integer<T>) {
       static_cast<void>(std::fprintf(
           stderr, "subtype range check failed: %" PRId64 " is outside %" PRId32 " .. %" PRId32 "\n",
           static_cast<std::int64_t>(value), first, last));
