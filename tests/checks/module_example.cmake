@@ -2,20 +2,28 @@
 # SPDX-License-Identifier: MIT
 #
 # cmake -DPYTHON=<python> -DSOURCE=<dir> -DCOMPILER=<c++> -DGENERATOR=<generator>
-#       -DPREFIX=<dir> -DWORK=<dir> -P module_example.cmake
+#       -DPREFIX=<dir> -DWORK=<dir> -DMODE=module|fallback -P module_example.cmake
 #
 # README.md's example of `import subtypes;` as a reader follows it: its
-# CMake block (the one that asks for the component `module`) becomes
-# CMakeLists.txt and its C++ block (the one that imports the module)
-# levels.cpp, each exactly as the document holds it (tests/documents/
-# blocks.py); the project is configured with COMPILER and GENERATOR against
-# the development package installed in PREFIX, built without a warning, and
-# run: the program must end with status 0 and print 75.
+# C++ block (the one that imports the module) becomes levels.cpp, and, with
+# MODE module, its CMake block that asks for the component `module`
+# becomes CMakeLists.txt, or, with MODE fallback, its block that falls back
+# to the headers (OPTIONAL_COMPONENTS), with levels_by_header.cpp made as
+# the document says; each exactly as the document holds it (tests/
+# documents/blocks.py). The project is configured with COMPILER and
+# GENERATOR against the development package installed in PREFIX, built
+# without a warning, and run: the program must end with status 0 and print
+# 75.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/build")
-foreach(file IN ITEMS "CMakeLists.txt:COMPONENTS module" "levels.cpp:import subtypes")
+if(MODE STREQUAL "module")
+  set(project_key "REQUIRED COMPONENTS module")
+else()
+  set(project_key "OPTIONAL_COMPONENTS module")
+endif()
+foreach(file IN ITEMS "CMakeLists.txt:${project_key}" "levels.cpp:import subtypes")
   string(REPLACE ":" ";" file "${file}")
   list(GET file 0 name)
   list(GET file 1 key)
@@ -27,6 +35,9 @@ foreach(file IN ITEMS "CMakeLists.txt:COMPONENTS module" "levels.cpp:import subt
   string(SUBSTRING "${block}" ${end} -1 text)
   file(WRITE "${WORK}/${name}" "${text}")
 endforeach()
+file(READ "${WORK}/levels.cpp" levels)
+string(REPLACE "import subtypes;" "#include <subtypes/subtype.hpp>" levels "${levels}")
+file(WRITE "${WORK}/levels_by_header.cpp" "${levels}")
 run_or_fail("configure the example" WORKING_DIRECTORY "${WORK}/build"
   COMMAND "${CMAKE_COMMAND}" -S "${WORK}" -B "${WORK}/build" -G "${GENERATOR}"
     "-DCMAKE_CXX_COMPILER=${COMPILER}" "-DCMAKE_PREFIX_PATH=${PREFIX}")
@@ -38,4 +49,4 @@ run_or_fail("run the example" OUTPUT printed COMMAND "${WORK}/build/levels")
 if(NOT printed STREQUAL "75\n")
   message(FATAL_ERROR "the example printed `${printed}`, not 75")
 endif()
-message(STATUS "README.md's example of import subtypes; builds and runs as written")
+message(STATUS "README.md's example of import subtypes; (${MODE}) builds and runs as written")

@@ -44,7 +44,9 @@
 #      in a packager's tree with the key as debian/upstream/signing-key.asc,
 #      against the release served on loopback (and stopped after), takes
 #      the source archive with a good signature, and refuses it with a byte
-#      changed;
+#      changed; README.md's FetchContent block, in a user's project, with
+#      that address and the archive's checksum from SHA256SUMS, configures,
+#      builds and runs, and stops at a byte changed in the archive;
 #   3. README.md's rebuild, with the release copied to ~/release in a fresh
 #      home, under umask 022, a time zone 14 hours ahead, another locale,
 #      the real clock and no SOURCE_DATE_EPOCH, where there is no git
@@ -394,6 +396,40 @@ printf 'x' >>"$changed_archive"
 uscan_check "$work/changed-release" changed
 ((status != 0)) || fail "$block_name: uscan took a source archive with a byte changed"
 expect_in "$log" "BAD signature" "$block_name, uscan of a changed archive"
+
+echo "== README.md's FetchContent, against the release on loopback"
+# A project of a user's, with README.md's block as it stands but for the
+# address and the checksum it asks the reader to put in: those of the
+# release served on loopback. It configures, builds and runs; with a byte
+# of the archive changed, its configuration stops.
+fetch_check() {
+  local served=$1 name=$2 project=$work/fetch-$2
+  mkdir -p "$project"
+  serve "$served"
+  local checksum
+  checksum=$(awk -v file="subtypes-$version.tar.gz" '$2 == file { print $1 }' "$release/SHA256SUMS")
+  { printf '%s\n' "cmake_minimum_required(VERSION 3.25)" "project(levels LANGUAGES CXX)" \
+      "add_executable(yourprogram levels.cpp)"
+    sed -e "s|https://example.org/subtypes/releases/subtypes-[0-9.]*\.tar\.gz|http://127.0.0.1:$port/subtypes-$version.tar.gz|" \
+      -e "s|SHA256=[0-9a-f]\{64\}|SHA256=$checksum|" <<<"$block"
+  } >"$project/CMakeLists.txt"
+  printf '%s\n' '#include <subtypes/subtype.hpp>' '' \
+    'int main() {' '  subtypes::subtype<0, 100> level = 50;' '  level = 75;' \
+    '  return level == 75 ? 0 : 1;' '}' >"$project/levels.cpp"
+  status=0
+  log=$(cmake -S "$project" -B "$project/build" -G Ninja 2>&1 && cmake --build "$project/build" 2>&1 &&
+    "$project/build/yourprogram" 2>&1) || status=$?
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+}
+block README.md 'FetchContent_Declare(subtypes'
+[[ $block == *https://example.org/subtypes/releases/subtypes-*.tar.gz* && $block =~ SHA256=[0-9a-f]{64} ]] ||
+  fail "$block_name: no https://example.org/subtypes/releases/subtypes-<version>.tar.gz and SHA256= to fill in"
+fetch_check "$release" good
+((status == 0)) || fail "$block_name: the project that fetches the release ended with status $status:"$'\n'"$log"
+fetch_check "$work/changed-release" changed
+((status != 0)) || fail "$block_name: the project took a source archive with a byte changed"
+expect_in "$log" "HASH mismatch|does not match expected value" "$block_name, with an archive changed"
 
 user=$(fresh_home user)
 cp -r "$release" "$user/release"
