@@ -43,10 +43,18 @@ echo "== $clang_format"
 "$clang_format" --dry-run --Werror "${sources[@]}"
 
 echo "== $clang_tidy"
+# clang-tidy reads each command with Clang's own parser, which knows no
+# option of GCC's alone, as the library's -fno-immediate-escalation for GCC
+# 14 and later (include/CMakeLists.txt): it reads a copy of the commands
+# without it, in build/lint/, since it changes nothing clang-tidy checks.
 tidy() {
-  local build=$1
+  local build=$1 commands=build/lint/${1#build/}
   shift
-  printf '%s\n' "$@" | xargs -r -P "$jobs" -n 1 "$clang_tidy" --quiet -p "$build" \
+  mkdir -p "$commands"
+  jq 'map(if .arguments then .arguments |= map(select(. != "-fno-immediate-escalation"))
+          else .command |= gsub(" -fno-immediate-escalation"; "") end)' \
+    "$build/compile_commands.json" >"$commands/compile_commands.json"
+  printf '%s\n' "$@" | xargs -r -P "$jobs" -n 1 "$clang_tidy" --quiet -p "$commands" \
     2> >(grep -v 'warnings generated' >&2)
 }
 tidy "$native" "${native_units[@]}"
