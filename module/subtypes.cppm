@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: MIT
 //
 // The named module subtypes: `import subtypes;` gives a program what
-// <subtypes/subtype.hpp>, <subtypes/format.hpp> and <subtypes/limits.hpp>
-// give it, from those headers themselves: the class template
-// subtypes::subtype, subtypes::from_chars and subtypes::to_chars, the
-// concepts subtypes::integer, subtypes::source and subtypes::nonnumber, and
-// the specializations of std::hash, std::numeric_limits and, where the
-// standard library has a working <format>, std::formatter. The tests hold
+// <subtypes/subtype.hpp>, <subtypes/array.hpp>, <subtypes/format.hpp>,
+// <subtypes/limits.hpp> and <subtypes/ranges.hpp> give it, from those
+// headers themselves: the class templates subtypes::subtype and
+// subtypes::array, subtypes::from_chars, subtypes::to_chars, the stream
+// input operator>> and subtypes::get, the concepts subtypes::integer,
+// subtypes::source, subtypes::nonnumber and subtypes::bounded, the trait
+// subtypes::is_subtype_v and subtypes::bounds, and the specializations of
+// std::hash, std::numeric_limits, std::common_type, std::tuple_size,
+// std::tuple_element, the ranges' enable_view and enable_borrowed_range,
+// and, where the standard library has a working <format>, std::formatter. The tests hold
 // the export below to every name the headers declare in namespace subtypes
 // but for subtypes::detail.
 //
@@ -25,8 +29,10 @@
 module;
 
 #define SUBTYPES_STANDARD_HEADERS_ONLY
+#include <subtypes/array.hpp>
 #include <subtypes/format.hpp>
 #include <subtypes/limits.hpp>
+#include <subtypes/ranges.hpp>
 #undef SUBTYPES_STANDARD_HEADERS_ONLY
 
 export module subtypes;
@@ -38,15 +44,23 @@ export module subtypes;
 extern "C++" {
 #include "subtypes/subtype.hpp"
 
+#include "subtypes/array.hpp"
 #include "subtypes/format.hpp"
 #include "subtypes/limits.hpp"
+#include "subtypes/ranges.hpp"
 }
 #undef SUBTYPES_OWN_DECLARATIONS_ONLY
 
 export namespace subtypes {
+using subtypes::array;
+using subtypes::bounded;
+using subtypes::bounds;
 using subtypes::from_chars;
+using subtypes::get;
 using subtypes::integer;
+using subtypes::is_subtype_v;
 using subtypes::nonnumber;
+using subtypes::operator>>;
 using subtypes::source;
 using subtypes::subtype;
 using subtypes::to_chars;

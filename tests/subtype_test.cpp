@@ -4,6 +4,7 @@
 // Properties of the subtype template and of the program's two subtypes.
 #include <subtypes/format.hpp>  // IWYU pragma: keep ; std::format, where it is
 #include <subtypes/limits.hpp>  // IWYU pragma: keep ; std::numeric_limits of a subtype
+#include <subtypes/ranges.hpp>  // IWYU pragma: keep ; range() as a view
 #include <subtypes/subtype.hpp>
 
 #include "program.hpp"
@@ -13,10 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <ios>
+#include <istream>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -140,6 +143,35 @@ static_assert(indextype::overlaps(10, 20) && indextype::overlaps(-5, 1) &&
 
 static_assert(indextype::first == 1 && indextype::last == 10);
 static_assert(numbertype::first == 1 && numbertype::last == 100);
+
+// Compared with its base type as the plain integers compare: their common
+// type and common reference are the base type. Nothing that did not
+// convert before does now.
+static_assert(std::is_same_v<std::common_type_t<indextype, std::int32_t>, std::int32_t>);
+static_assert(std::is_same_v<std::common_type_t<std::int32_t, numbertype>, std::int32_t>);
+static_assert(
+    std::is_same_v<std::common_reference_t<const indextype&, const std::int32_t&>, std::int32_t>);
+static_assert(std::is_same_v<std::common_reference_t<std::int32_t&, indextype&&>, std::int32_t>);
+static_assert(std::equality_comparable_with<indextype, std::int32_t> &&
+              std::totally_ordered_with<numbertype, std::int32_t>);
+static_assert(!std::is_convertible_v<double, indextype> && !std::is_assignable_v<indextype&, bool>);
+
+// --- For generic code: whether a type is a subtype, and its bounds -----------
+
+static_assert(subtypes::is_subtype_v<indextype> &&
+              subtypes::is_subtype_v<const volatile numbertype>);
+static_assert(!subtypes::is_subtype_v<std::int32_t> && !subtypes::is_subtype_v<indextype&>);
+static_assert(subtypes::bounded<indextype> && !subtypes::bounded<std::int32_t>);
+static_assert(subtypes::bounds<indextype>::first == 1 &&
+              subtypes::bounds<const indextype>::last == 10 &&
+              subtypes::bounds<numbertype>::size == 100 &&
+              std::is_same_v<subtypes::bounds<indextype>::basetype, std::int32_t>);
+static_assert(subtypes::bounds<subtype<-2147483647 - 1, 2147483647>>::size == 4294967296U);
+template <subtypes::bounded T>
+constexpr std::int64_t width() {
+  return std::int64_t{subtypes::bounds<T>::last} - subtypes::bounds<T>::first + 1;
+}
+static_assert(width<subtype<-5, 5>>() == 11);
 
 // --- Assignment semantics, proved at compile time ---------------------------
 
@@ -544,6 +576,118 @@ std::string text_name(const testing::TestParamInfo<text_case>& param) {
 }
 INSTANTIATE_TEST_SUITE_P(Texts, FromChars, testing::ValuesIn(texts), text_name);
 
+// What `stream >> value` must do with one text, under the stream's flags:
+// the stream's state, the value then held (which it must leave alone on a
+// failure), and what remains of the text, which is what reading a
+// long long from it leaves.
+// How the stream reads: its base, and whether it skips white space first.
+enum class reading : std::uint8_t { decimal, hexadecimal, octal, any_base, without_skipping };
+
+std::ios_base::fmtflags flags_of(reading how) {
+  switch (how) {
+    case reading::decimal:
+      return std::ios_base::dec | std::ios_base::skipws;
+    case reading::hexadecimal:
+      return std::ios_base::hex | std::ios_base::skipws;
+    case reading::octal:
+      return std::ios_base::oct | std::ios_base::skipws;
+    case reading::any_base:
+      return std::ios_base::skipws;
+    case reading::without_skipping:
+      return std::ios_base::dec;
+  }
+  return std::ios_base::dec;
+}
+
+struct input_case {
+  const char* text;
+  reading flags;
+  bool failed;
+  bool ended;
+  std::int32_t held;
+  const char* rest;
+};
+
+constexpr reading decimal = reading::decimal;
+
+const input_case inputs[] = {
+    {"7", decimal, false, true, 7, ""},
+    {"10 and more", decimal, false, false, 10, " and more"},
+    {"  \n\t3 ", decimal, false, false, 3, " "},
+    {"+5", decimal, false, true, 5, ""},
+    {"007", decimal, false, true, 7, ""},
+    {"7.5", decimal, false, false, 7, ".5"},
+    // Bases, as the stream's flags select them.
+    {"a", reading::hexadecimal, false, true, 10, ""},
+    {"0x0A", reading::hexadecimal, false, true, 10, ""},
+    {"12", reading::octal, false, true, 10, ""},
+    {"0x9", reading::any_base, false, true, 9, ""},
+    // Numbers outside the bounds, each side, of the base type and past it,
+    // and past 64 bits: read, and not stored.
+    {"0", decimal, true, true, untouched, ""},
+    {"11 next", decimal, true, false, untouched, " next"},
+    {"-5", decimal, true, true, untouched, ""},
+    {"4294967297", decimal, true, true, untouched, ""},
+    {"99999999999999999999 next", decimal, true, false, untouched, " next"},
+    {"-99999999999999999999", decimal, true, true, untouched, ""},
+    // No number.
+    {"", decimal, true, true, untouched, ""},
+    {"x7", decimal, true, false, untouched, "x7"},
+    {"-", decimal, true, true, untouched, ""},
+    {" 5", reading::without_skipping, true, false, untouched, " 5"},
+};
+
+class StreamInput : public testing::TestWithParam<input_case> {};
+
+TEST_P(StreamInput, ReadsAsALongLongAndStoresOnlyAnAdmittedValue) {
+  const input_case& c = GetParam();
+  std::istringstream in{c.text};
+  in.flags(flags_of(c.flags));
+  indextype value = untouched;
+  in >> value;
+  EXPECT_EQ(value, c.held);
+  EXPECT_EQ(in.fail(), c.failed);
+  EXPECT_FALSE(in.bad());
+  EXPECT_EQ(in.eof(), c.ended);
+  in.clear();
+  const std::string rest{std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
+  EXPECT_EQ(rest, c.rest);
+
+  // The standard's extraction of a long long leaves the same.
+  std::istringstream twin{c.text};
+  twin.flags(flags_of(c.flags));
+  long long number = 0;  // NOLINT(google-runtime-int): what the stream reads
+  twin >> number;
+  EXPECT_EQ(twin.eof(), c.ended);
+  twin.clear();
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>{twin}, std::istreambuf_iterator<char>{}),
+            c.rest);
+}
+
+std::string input_name(const testing::TestParamInfo<input_case>& param) {
+  return "case" + std::to_string(param.index);
+}
+INSTANTIATE_TEST_SUITE_P(Texts, StreamInput, testing::ValuesIn(inputs), input_name);
+
+// Read in turn, each value stored only if admitted, and a wide character
+// stream too.
+TEST(StreamInput, ReadsOneValueAfterAnother) {
+  std::istringstream in{"3 9 12"};
+  indextype first;
+  indextype second;
+  indextype third = untouched;
+  EXPECT_TRUE(in >> first >> second);
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(second, 9);
+  EXPECT_FALSE(in >> third);
+  EXPECT_EQ(third, untouched);
+
+  std::wistringstream wide{L"42"};
+  numbertype number;
+  EXPECT_TRUE(wide >> number);
+  EXPECT_EQ(number, 42);
+}
+
 TEST(Printing, WritesTheValue) {
   const numbertype number = 42;
   std::array<char, 8> buffer{};
@@ -633,7 +777,37 @@ TEST(Range, GivesEveryAdmittedValueInOrder) {
   EXPECT_EQ(std::ranges::count_if(numbertype::range(), [](numbertype n) { return n % 10 == 0; }),
             10);
   EXPECT_EQ(std::ranges::max(subtype<-3, 2>::range()), 2);
+
+  // Beside plain integers, as the plain integers themselves.
+  const std::vector<indextype> held{3, 7, 9};
+  EXPECT_EQ(std::ranges::find(held, 7) - held.begin(), 1);
+  EXPECT_TRUE(std::ranges::equal(indextype::range(),
+                                 std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(std::ranges::count(numbertype::range(), 50), 1);
 }
+
+// A random-access view, and a borrowed range: what an algorithm returns
+// into it stays valid after the range it was given is gone.
+static_assert(std::ranges::view<indextype::values> &&
+              std::ranges::borrowed_range<indextype::values>);
+static_assert(indextype::range()[0] == 1 && indextype::range()[9] == 10 &&
+              numbertype::range().front() == 1 && numbertype::range().back() == 100);
+static_assert(*std::ranges::find(indextype::range(), indextype{7}) == 7);
+static_assert(subtype<-2147483647 - 1, 2147483647>::range().back() == 2147483647);
+
+// Clang before 15 cannot compile libstdc++ 12's views at all.
+#if !defined(__clang__) || __clang_major__ >= 15 || !defined(__GLIBCXX__)
+TEST(Range, ComposesWithTheStandardViews) {
+  std::vector<std::int32_t> seen;
+  for (const indextype value : indextype::range() | std::views::reverse | std::views::take(3)) {
+    // cppcheck-suppress useStlAlgorithm ; the range-for loop over the view is what is tested
+    seen.push_back(value);
+  }
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{10, 9, 8}));
+  auto even = numbertype::range() | std::views::filter([](numbertype n) { return n % 2 == 0; });
+  EXPECT_EQ(std::ranges::distance(even), 50);
+}
+#endif
 
 // --- Made without a value ---------------------------------------------------------
 

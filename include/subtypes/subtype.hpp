@@ -3,8 +3,10 @@
 //
 // subtypes::subtype<First, Last>: a range-bounded subtype of the 32-bit
 // signed integer. Header-only, C++20; include it as <subtypes/subtype.hpp>
-// (and <subtypes/format.hpp> for std::format and std::print,
-// <subtypes/limits.hpp> for std::numeric_limits).
+// (and <subtypes/array.hpp> for an array indexed by a subtype,
+// <subtypes/format.hpp> for std::format and std::print,
+// <subtypes/limits.hpp> for std::numeric_limits, <subtypes/ranges.hpp> for
+// range() as a view).
 //
 // An object is stored exactly as its base type, std::int32_t: the bounds are
 // template arguments, never data, so the type is as small, as aligned and as
@@ -20,7 +22,9 @@
 //
 // It reads as its base type: a value converts implicitly to std::int32_t, so
 // comparisons and arithmetic work as they do on plain integers and give
-// plain integers, and a stream prints it as one.
+// plain integers, and a stream prints it as one. Its common type with the
+// base type is the base type, so generic code compares the two as plain
+// integers too (std::equality_comparable_with, std::ranges::find).
 //
 // A value is admitted only if it lies in First .. Last, and only the target's
 // bounds apply. A value outside the bounds is never stored.
@@ -61,8 +65,14 @@
 // std::errc::invalid_argument where no number starts, and
 // std::errc::result_out_of_range for a number outside the bounds; in both
 // cases nothing is stored. to_chars(first, last, value[, base]) writes one.
-// std::hash gives every subtype the hash of its value, so that it can key
-// the unordered containers.
+// A stream reads one, `in >> value`, as it reads a long long, and stores it
+// only if the subtype admits it: otherwise it sets failbit and stores
+// nothing. std::hash gives every subtype the hash of its value, so that it
+// can key the unordered containers.
+//
+// For generic code: subtypes::is_subtype_v<T> and the concept
+// subtypes::bounded say whether T is a subtype, and subtypes::bounds<T>
+// gives its first and last bound, base type and number of values.
 //
 // Clang before release 16 cannot compile consteval constructors in ordinary
 // code (two temporaries in one expression crash it), Clang 16 compiles a
@@ -113,6 +123,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iosfwd>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -129,6 +140,12 @@ namespace subtypes {
 
 template <std::int32_t First, std::int32_t Last>
 class subtype;
+
+namespace detail {
+// What subtype<First, Last>::range() gives (subtype::values).
+template <std::int32_t First, std::int32_t Last>
+class values_of;
+}  // namespace detail
 
 namespace detail {
 
@@ -217,6 +234,27 @@ concept source = detail::is_source<T>;
 template <typename T>
 concept nonnumber = !detail::is_integer<T> && (std::is_floating_point_v<T> ||
                                                detail::one_of<T, bool> || detail::is_character<T>);
+
+// Whether T is a subtype (of any bounds, with or without const or
+// volatile), for generic code; the concept below says the same.
+template <typename T>
+inline constexpr bool is_subtype_v = detail::is_subtype<typename detail::unqualified<T>::type>;
+
+// A subtype, of any bounds: `template <subtypes::bounded T>`.
+template <typename T>
+concept bounded = is_subtype_v<T>;
+
+// A subtype's bounds, base type and number of values, for generic code:
+// bounds<T>::first, ::last, ::basetype and ::size (up to 2^32, so 64 bits
+// wide).
+template <bounded T>
+struct bounds {
+  using basetype = std::int32_t;
+  static constexpr basetype first = detail::unqualified<T>::type::first;
+  static constexpr basetype last = detail::unqualified<T>::type::last;
+  static constexpr std::uint64_t size =
+      static_cast<std::uint64_t>(std::int64_t{last} - std::int64_t{first} + 1);
+};
 
 namespace detail {
 
@@ -403,18 +441,23 @@ class subtype {
   template <nonnumber T>
   static constexpr subtype clamped(T) = delete;  // not a number: never checked
 
-  class values;
+  using values = detail::values_of<First, Last>;
 
   // Every admitted value, first to last: `for (subtype i : subtype::range())`
   // stores each without a check, and compiles to the loop over a plain
   // integer. A random-access, sized range of the C++20 concepts
   // (std::ranges::random_access_range and sized_range, for the std::ranges
-  // algorithms), whose elements are the subtype, made as they are read: as
-  // for std::views::iota, the iterator traits of C++17 see an input
-  // iterator in it (use std::ranges::prev, not std::prev).
+  // algorithms), whose elements are the subtype, made as they are read,
+  // with operator[], front() and back() as a random-access view has them;
+  // with <subtypes/ranges.hpp>, a std::ranges::view and a borrowed range,
+  // as std::views::iota is. As for std::views::iota, the iterator traits of
+  // C++17 see an input iterator in it (use std::ranges::prev, not
+  // std::prev).
   [[nodiscard]] static constexpr values range() noexcept;
 
  private:
+  friend values;
+
   // Tags a value that has already been admitted.
   struct admitted {};
   constexpr subtype(admitted /*tag*/, basetype value) noexcept : value_{value} {}
@@ -464,8 +507,11 @@ class subtype {
 // it, as it does for every subtype whose last bound is not the base type's
 // greatest value.
 template <std::int32_t First, std::int32_t Last>
-class subtype<First, Last>::values {
+class detail::values_of {
   using position = std::conditional_t<(Last < 2147483647), std::int32_t, std::int64_t>;
+  using subtype = subtypes::subtype<First, Last>;
+  using admitted = typename subtype::admitted;
+  using basetype = std::int32_t;
 
  public:
   // The C++20 iterator concepts take an iterator that names no category
@@ -534,7 +580,7 @@ class subtype<First, Last>::values {
     }
 
    private:
-    friend values;
+    friend values_of;
     constexpr explicit iterator(position at) noexcept : at_{at} {}
 
     position at_ = First;
@@ -549,6 +595,15 @@ class subtype<First, Last>::values {
     return static_cast<std::uint64_t>(std::int64_t{Last} - std::int64_t{First} + 1);
   }
   [[nodiscard]] constexpr bool empty() const noexcept { return false; }
+
+  // The value offset places after the first bound, which must be one of
+  // them; the first and the last.
+  [[nodiscard]] constexpr subtype operator[](
+      typename iterator::difference_type offset) const noexcept {
+    return begin()[offset];
+  }
+  [[nodiscard]] constexpr subtype front() const noexcept { return *begin(); }
+  [[nodiscard]] constexpr subtype back() const noexcept { return *(end() - 1); }
 };
 
 template <std::int32_t First, std::int32_t Last>
@@ -583,7 +638,47 @@ std::to_chars_result to_chars(char* first, char* last, subtype<First, Last> valu
   return std::to_chars(first, last, static_cast<std::int32_t>(value), base);
 }
 
+// Reads a subtype from a stream as the stream reads a long long (in the
+// base its flags select, skipping white space as they say), and stores it
+// only if the subtype admits it: otherwise, as where no number could be
+// read, the stream's failbit is set and value keeps what it held. Either
+// way the stream has taken what its extraction of a long long takes. (The
+// stream's own header, <istream>, is the caller's to include, as it is for
+// reading an int.)
+template <typename CharT, typename Traits, std::int32_t First, std::int32_t Last>
+std::basic_istream<CharT, Traits>& operator>>(std::basic_istream<CharT, Traits>& in,
+                                              subtype<First, Last>& value) {
+  using stream = std::basic_istream<CharT, Traits>;
+  long long number = 0;  // NOLINT(google-runtime-int): what the stream reads
+  if (static_cast<stream&>(in) >> number) {
+    if (const auto admitted = subtype<First, Last>::trychecked(number)) {
+      value = *admitted;
+    } else {
+      in.setstate(stream::failbit);
+    }
+  }
+  return in;
+}
+
 }  // namespace subtypes
+
+// The common type of a subtype and its base type is the base type, and so
+// is their common reference (std::common_reference takes the common type
+// where the conditional operator finds none), so that generic code that
+// compares a subtype with a plain integer (std::equality_comparable_with,
+// std::totally_ordered_with, the std::ranges algorithms) compares them as
+// the plain integers they are. (The standard invites these
+// specializations.)
+// NOLINTBEGIN(cert-dcl58-cpp)
+template <std::int32_t First, std::int32_t Last>
+struct std::common_type<subtypes::subtype<First, Last>, std::int32_t> {
+  using type = std::int32_t;
+};
+template <std::int32_t First, std::int32_t Last>
+struct std::common_type<std::int32_t, subtypes::subtype<First, Last>> {
+  using type = std::int32_t;
+};
+// NOLINTEND(cert-dcl58-cpp)
 
 // A subtype hashes as its value does.
 // (The standard invites specializations of std::hash.)

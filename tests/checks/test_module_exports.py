@@ -63,7 +63,7 @@ def exported_names(unit):
         text = file.read()
     block = re.search(r"^export namespace subtypes \{\n(.*?)^\}", text, re.M | re.S)
     assert block, f"{unit} has no `export namespace subtypes` block"
-    return set(re.findall(r"^using subtypes::(\w+);$", block[1], re.M))
+    return set(re.findall(r"^using subtypes::(\w+|operator\S+);$", block[1], re.M))
 
 
 @pytest.fixture(scope="module")

@@ -3,12 +3,15 @@
 //
 // Ordinary code that holds subtypes, one use a case: temporaries in calls,
 // braced lists, pairs, tuples, aggregates, maps, a ternary, a returned pair,
-// a constexpr array, the concepts, and a number read from outside. Every compiler the
+// a constexpr array, the concepts and traits, an array indexed by a subtype,
+// a number read from a stream, ranges, and a number read from outside.
+// Every compiler the
 // project claims must compile it; run, it names each case whose result is
 // wrong and ends with status 1, or ends with status 0 in silence. Its
 // argument, when given, is the number read from outside: "7". With
 // CONSUMER_IMPORT it takes the subtype by `import subtypes;`, after the
 // standard headers, and otherwise by the headers.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +20,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ranges>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -33,8 +38,10 @@
 #ifdef CONSUMER_IMPORT
 import subtypes;
 #else
+#include <subtypes/array.hpp>
 #include <subtypes/format.hpp>
 #include <subtypes/limits.hpp>
+#include <subtypes/ranges.hpp>
 #include <subtypes/subtype.hpp>
 #endif
 
@@ -62,6 +69,25 @@ constexpr bool takes_from() {
 static_assert(subtypes::integer<std::int64_t> && !subtypes::integer<bool>);
 static_assert(subtypes::source<idx> && takes_from<num>());
 static_assert(subtypes::nonnumber<double> && !subtypes::nonnumber<int>);
+template <subtypes::bounded T>
+constexpr std::int64_t count_of() {
+  return std::int64_t{subtypes::bounds<T>::last} - subtypes::bounds<T>::first + 1;
+}
+static_assert(subtypes::is_subtype_v<idx> && !subtypes::is_subtype_v<int> &&
+              count_of<num>() == 100);
+static_assert(std::equality_comparable_with<idx, int> &&
+              std::is_same_v<std::common_type_t<num, std::int32_t>, std::int32_t>);
+static_assert(std::ranges::view<idx::values> && std::ranges::borrowed_range<idx::values>);
+
+// An array indexed by a subtype, each element reached without a check.
+constexpr subtypes::array<int, idx> squares() {
+  subtypes::array<int, idx> made{};
+  for (const idx i : idx::range()) {
+    made[i] = i * i;
+  }
+  return made;
+}
+static_assert(squares()[3] == 9 && squares().back() == 100 && subtypes::get<0>(squares()) == 1);
 
 constexpr std::array<idx, 3> table{idx{1}, idx{2}, idx{3}};
 constexpr std::array<num, 2> widened{table[0], table[2]};  // always fits: no check
@@ -167,6 +193,34 @@ const use uses[] = {
     {"formatted by std::format",
      [](bool, const char*) { return std::format("{:>3}", num{42}) == " 42"; }},
 #endif
+    {"an array indexed by a subtype",
+     [](bool, const char*) {
+       subtypes::array<int, idx> counts{};
+       counts[3] = 1;
+       int seen = 0;
+       for (auto [index, element] : counts.indexed()) {
+         seen += index * element;
+       }
+       const auto [one, two, three, four, five, six, seven, eight, nine, ten] = squares();
+       return seen == 3 && counts.size() == 10 && three + ten == 109 &&
+              one + two + four + five + six + seven + eight + nine == 276;
+     }},
+    {"a number read from a stream",
+     [](bool, const char* input) {
+       std::istringstream in{std::string{input} + " 11"};
+       idx value{1};
+       in >> value;
+       const bool first = static_cast<bool>(in) && value == 7;
+       in >> value;
+       return first && in.fail() && value == 7;
+     }},
+    {"beside plain integers, in the ranges",
+     [](bool, const char*) {
+       const std::vector<idx> held{2, 7};
+       const auto found = std::ranges::find(idx::range(), idx{7});
+       return std::ranges::find(held, 7) != held.end() && *found == 7 && idx::range()[9] == 10 &&
+              std::ranges::equal(held, std::vector<int>{2, 7});
+     }},
     {"a wider value checked as it is",
      [](bool, const char* input) {
        const std::int64_t wide = std::strtoll(input, nullptr, 10) + std::int64_t{4294967290};

@@ -1,0 +1,270 @@
+// SPDX-FileCopyrightText: 2027 the subtypes authors
+// SPDX-License-Identifier: MIT
+//
+// subtypes::array<T, Index>: as many T as the subtype Index admits values,
+// indexed by Index alone. Header-only, C++20; include it as
+// <subtypes/array.hpp> (it includes <subtypes/subtype.hpp>).
+//
+//   using indextype = subtypes::subtype<1, 10>;
+//   subtypes::array<int, indextype> squares{};  // ten zeros
+//   for (const indextype i : indextype::range()) {
+//     squares[i] = i * i;                        // no check, none needed
+//   }
+//
+// An index is a value of Index, so it lies inside the storage by its type:
+// a[i] needs no check, and compiles to a plain array's indexing. What else
+// may index it:
+//   - a constant that Index admits (`a[3]`); a constant outside its bounds
+//     does not compile, as a store of it into Index would not;
+//   - a value of a subtype whose range lies inside Index's, unchecked;
+// and nothing else: a value of a subtype whose range is not inside
+// Index's, and a plain integer known only at run time, do not compile
+// (Index::checked() turns the latter into an index, or ends the process).
+//
+// It is an aggregate, like std::array: `array<int, indextype> a{}` holds
+// zeros, `a{1, 2, 3}` the first three and zeros after, and it is trivially
+// copyable, comparable and constexpr where T is. Its elements are a
+// contiguous range (begin(), end(), data(), size()), front() and back()
+// are those at the first and last bound, structured bindings take each
+// element, and indexed() gives each element with its index, as Index.
+//
+// A subtype with more values than an object can hold elements (2^32 values
+// of a 4-byte T on any machine) is refused at compile time.
+#ifndef SUBTYPES_ARRAY_HPP
+
+#ifndef SUBTYPES_OWN_DECLARATIONS_ONLY
+#include <subtypes/subtype.hpp>
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#endif
+
+#ifndef SUBTYPES_STANDARD_HEADERS_ONLY
+#define SUBTYPES_ARRAY_HPP
+
+namespace subtypes {
+
+namespace detail {
+
+// Whether an object of `count` elements of `size` bytes each can be made.
+constexpr bool fits_in_memory(std::uint64_t count, std::size_t size) noexcept {
+  return count <= static_cast<std::uint64_t>(PTRDIFF_MAX) / size;
+}
+
+}  // namespace detail
+
+template <typename T, bounded Index>
+struct array {
+  static_assert(std::is_same_v<Index, typename detail::unqualified<Index>::type>,
+                "an array is indexed by a subtype, not by a const or volatile one");
+  static_assert(detail::fits_in_memory(bounds<Index>::size, sizeof(T)),
+                "an array holds one element for each value of its index's subtype, and this "
+                "subtype has more values than an object can hold elements");
+
+  using value_type = T;
+  using index_type = Index;
+  using size_type = std::size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = T&;
+  using const_reference = const T&;
+  using pointer = T*;
+  using const_pointer = const T*;
+  using iterator = T*;
+  using const_iterator = const T*;
+
+  // How many elements: one for each value of Index.
+  static constexpr size_type extent = detail::fits_in_memory(bounds<Index>::size, sizeof(T))
+                                          ? static_cast<size_type>(bounds<Index>::size)
+                                          : 1;
+
+  // The elements, first bound first. Public, as std::array's are, so that
+  // the array is an aggregate; index it by Index.
+  // NOLINTNEXTLINE(*-avoid-c-arrays,misc-non-private-member-variables-in-classes)
+  T elements[extent];
+
+  // The element at index: no check, since every value of Index has one.
+  [[nodiscard]] constexpr T& operator[](Index index) noexcept { return elements[offset(index)]; }
+  [[nodiscard]] constexpr const T& operator[](Index index) const noexcept {
+    return elements[offset(index)];
+  }
+
+  // A value of a subtype whose range lies inside Index's: the same, with no
+  // check either.
+  template <std::int32_t First, std::int32_t Last>
+    requires(!std::is_same_v<subtype<First, Last>, Index> && Index::includes(First, Last))
+  [[nodiscard]] constexpr T& operator[](subtype<First, Last> index) noexcept {
+    return elements[offset(Index{index})];
+  }
+  template <std::int32_t First, std::int32_t Last>
+    requires(!std::is_same_v<subtype<First, Last>, Index> && Index::includes(First, Last))
+  [[nodiscard]] constexpr const T& operator[](subtype<First, Last> index) const noexcept {
+    return elements[offset(Index{index})];
+  }
+
+  // A value of a subtype whose range is not inside Index's may lie outside
+  // the array: it is not an index.
+  template <std::int32_t First, std::int32_t Last>
+    requires(!Index::includes(First, Last))
+  T& operator[](subtype<First, Last>) = delete;  // a range not inside the array's
+  template <std::int32_t First, std::int32_t Last>
+    requires(!Index::includes(First, Last))
+  const T& operator[](subtype<First, Last>) const = delete;  // a range not inside the array's
+
+  [[nodiscard]] static constexpr size_type size() noexcept { return extent; }
+  [[nodiscard]] static constexpr size_type max_size() noexcept { return extent; }
+  [[nodiscard]] static constexpr bool empty() noexcept { return false; }
+
+  [[nodiscard]] constexpr T* data() noexcept { return elements; }
+  [[nodiscard]] constexpr const T* data() const noexcept { return elements; }
+  [[nodiscard]] constexpr T* begin() noexcept { return elements; }
+  [[nodiscard]] constexpr const T* begin() const noexcept { return elements; }
+  [[nodiscard]] constexpr const T* cbegin() const noexcept { return elements; }
+  [[nodiscard]] constexpr T* end() noexcept { return elements + extent; }
+  [[nodiscard]] constexpr const T* end() const noexcept { return elements + extent; }
+  [[nodiscard]] constexpr const T* cend() const noexcept { return elements + extent; }
+
+  // The elements at the first and the last bound.
+  [[nodiscard]] constexpr T& front() noexcept { return elements[0]; }
+  [[nodiscard]] constexpr const T& front() const noexcept { return elements[0]; }
+  [[nodiscard]] constexpr T& back() noexcept { return elements[extent - 1]; }
+  [[nodiscard]] constexpr const T& back() const noexcept { return elements[extent - 1]; }
+
+  constexpr void fill(const T& value) {
+    for (T& element : elements) {
+      // cppcheck-suppress useStlAlgorithm ; the header includes no <algorithm>
+      element = value;
+    }
+  }
+
+  constexpr void swap(array& other) noexcept(std::is_nothrow_swappable_v<T>) {
+    for (size_type at = 0; at < extent; ++at) {
+      using std::swap;
+      swap(elements[at], other.elements[at]);
+    }
+  }
+  friend constexpr void swap(array& left, array& right) noexcept(std::is_nothrow_swappable_v<T>) {
+    left.swap(right);
+  }
+
+  // Element by element, as std::array compares.
+  [[nodiscard]] friend constexpr bool operator==(const array&, const array&) = default;
+  [[nodiscard]] friend constexpr auto operator<=>(const array&, const array&) = default;
+
+  template <typename Element>
+  class each;
+
+  // Each element with its index, first bound first:
+  // `for (auto [index, element] : a.indexed())`, where index is an Index
+  // and element refers to the element.
+  [[nodiscard]] constexpr each<T> indexed() noexcept { return each<T>{elements}; }
+  [[nodiscard]] constexpr each<const T> indexed() const noexcept { return each<const T>{elements}; }
+
+ private:
+  // How far index lies from the first bound: below 2^32, so exact in 32
+  // unsigned bits.
+  static constexpr size_type offset(Index index) noexcept {
+    return static_cast<size_type>(static_cast<std::uint32_t>(static_cast<std::int32_t>(index)) -
+                                  static_cast<std::uint32_t>(Index::first));
+  }
+};
+
+// What indexed() gives: a range of entries, each an index and a reference to
+// its element, made as they are read.
+template <typename T, bounded Index>
+template <typename Element>
+class array<T, Index>::each {
+ public:
+  struct entry {
+    Index index;
+    Element&
+        element;  // NOLINT(cppcoreguidelines-avoid-const-or-ref-data-members): the element itself
+  };
+
+  class iterator {
+   public:
+    using value_type = entry;
+    using difference_type = std::ptrdiff_t;
+
+    constexpr iterator() noexcept = default;
+
+    [[nodiscard]] constexpr entry operator*() const noexcept { return entry{*index_, *at_}; }
+    constexpr iterator& operator++() noexcept {
+      ++index_;
+      ++at_;
+      return *this;
+    }
+    constexpr iterator operator++(int) noexcept {
+      const iterator before = *this;
+      ++*this;
+      return before;
+    }
+    [[nodiscard]] friend constexpr bool operator==(iterator left, iterator right) noexcept {
+      return left.at_ == right.at_;
+    }
+
+   private:
+    friend each;
+    constexpr iterator(typename Index::values::iterator index, Element* at) noexcept
+        : index_{index}, at_{at} {}
+
+    typename Index::values::iterator index_{};
+    Element* at_ = nullptr;
+  };
+
+  [[nodiscard]] constexpr iterator begin() const noexcept {
+    return iterator{Index::range().begin(), elements_};
+  }
+  [[nodiscard]] constexpr iterator end() const noexcept {
+    return iterator{Index::range().end(), elements_ + extent};
+  }
+  [[nodiscard]] static constexpr size_type size() noexcept { return extent; }
+
+ private:
+  friend array;
+  constexpr explicit each(Element* first) noexcept : elements_{first} {}
+
+  Element* elements_;
+};
+
+// Structured bindings, as for std::array: get<I>(a) is the element I places
+// after the first bound's.
+template <std::size_t At, typename T, bounded Index>
+[[nodiscard]] constexpr T& get(array<T, Index>& from) noexcept {
+  static_assert(At < array<T, Index>::extent, "the array has no element there");
+  return from.elements[At];
+}
+template <std::size_t At, typename T, bounded Index>
+[[nodiscard]] constexpr const T& get(const array<T, Index>& from) noexcept {
+  static_assert(At < array<T, Index>::extent, "the array has no element there");
+  return from.elements[At];
+}
+template <std::size_t At, typename T, bounded Index>
+[[nodiscard]] constexpr T&& get(array<T, Index>&& from) noexcept {
+  static_assert(At < array<T, Index>::extent, "the array has no element there");
+  return std::move(from).elements[At];
+}
+template <std::size_t At, typename T, bounded Index>
+[[nodiscard]] constexpr const T&& get(const array<T, Index>&& from) noexcept {
+  static_assert(At < array<T, Index>::extent, "the array has no element there");
+  return std::move(from).elements[At];
+}
+
+}  // namespace subtypes
+
+// (The standard invites these specializations.)
+// NOLINTBEGIN(cert-dcl58-cpp)
+template <typename T, subtypes::bounded Index>
+struct std::tuple_size<subtypes::array<T, Index>>
+    : std::integral_constant<std::size_t, subtypes::array<T, Index>::extent> {};
+template <std::size_t At, typename T, subtypes::bounded Index>
+struct std::tuple_element<At, subtypes::array<T, Index>> {
+  static_assert(At < subtypes::array<T, Index>::extent, "the array has no element there");
+  using type = T;
+};
+// NOLINTEND(cert-dcl58-cpp)
+
+#endif
+#endif
