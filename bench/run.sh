@@ -113,9 +113,14 @@ done
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' build/bench/CMakeCache.txt)
 compiler_rounds=$((rounds / 100 > 11 ? rounds / 100 : 11))
 flags=(-std=c++20 -Iinclude)
-units=(plain subtype format limits)
+# Every header of the library, as include/subtypes/ holds them.
+headers=()
+for header in include/subtypes/*.hpp; do
+  headers+=("$(basename "$header" .hpp)")
+done
+units=(plain "${headers[@]}")
 printf 'void store(int& count) { count = 5; }\n' >"$work/plain.cpp"
-for header in subtype format limits; do
+for header in "${headers[@]}"; do
   printf '#include <subtypes/%s.hpp>\n\nvoid store(subtypes::subtype<1, 10>& count) { count = 5; }\n' \
     "$header" >"$work/$header.cpp"
 done

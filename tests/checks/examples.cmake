@@ -6,9 +6,12 @@
 #
 # The C++ examples of README.md (every block marked `cpp`, read from it
 # by tests/documents/blocks.py as it stands) must compile as written, each
-# a translation unit of its own, against the sources' include/, by COMPILER
-# with FLAGS (C++20 and the project's warnings, as errors): a reader who
-# copies one gets no error and no warning. A block that imports the module
+# a program of its own, against the sources' include/, by COMPILER with
+# FLAGS (C++20 and the project's warnings, as errors): a reader who copies
+# one gets no error and no warning. Each that is a whole program (it has a
+# main()) then runs, without arguments, and must end with status 0,
+# printing what its comment `// prints: ...` says, where it has one; a
+# fragment is compiled alone. A block that imports the module
 # subtypes is built as its CMake block says, by documents.module_example
 # (module_example.cmake), not here.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
@@ -30,12 +33,32 @@ foreach(example IN LISTS examples)
     continue()
   endif()
   math(EXPR count "${count} + 1")
+  file(STRINGS "${example}" program REGEX "^int main[(]")
+  set(only_compile -c)
+  if(program)
+    set(only_compile "")
+  endif()
   execute_process(
-    COMMAND "${COMPILER}" ${FLAGS} -x c++ -I "${SOURCE}/include" -c "${example}" -o "${example}.o"
+    COMMAND "${COMPILER}" ${FLAGS} -x c++ -I "${SOURCE}/include" ${only_compile} "${example}"
+      -o "${example}.run"
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0 OR NOT output STREQUAL "")
     problem("the example at line ${line}:\n${output}")
+    continue()
+  elseif(NOT program)
+    continue()
+  endif()
+  execute_process(COMMAND "${example}.run" RESULT_VARIABLE status OUTPUT_VARIABLE printed
+    ERROR_VARIABLE errors)
+  file(STRINGS "${example}" says REGEX "// prints: ")
+  if(NOT status EQUAL 0)
+    problem("the example at line ${line} ended with status ${status}:\n${printed}${errors}")
+  elseif(says)
+    string(REGEX REPLACE ".*// prints: " "" says "${says}")
+    if(NOT printed STREQUAL "${says}\n")
+      problem("the example at line ${line} printed `${printed}`, not `${says}`, as it says")
+    endif()
   endif()
 endforeach()
-fail_on_problems("README.md's C++ examples do not compile as written, without a word:")
-message(STATUS "README.md's ${count} C++ examples that include the headers compile without a word")
+fail_on_problems("README.md's C++ examples do not compile and run as written, without a word:")
+message(STATUS "README.md's ${count} C++ examples that include the headers compile without a word, and run as they say")
