@@ -795,8 +795,8 @@ static_assert(indextype::range()[0] == 1 && indextype::range()[9] == 10 &&
 static_assert(*std::ranges::find(indextype::range(), indextype{7}) == 7);
 static_assert(subtype<-2147483647 - 1, 2147483647>::range().back() == 2147483647);
 
-// Clang before 15 cannot compile libstdc++ 12's views at all.
-#if !defined(__clang__) || __clang_major__ >= 15 || !defined(__GLIBCXX__)
+// Clang before 16 cannot compile libstdc++ 12's views at all.
+#if !defined(__clang__) || __clang_major__ >= 16 || !defined(__GLIBCXX__)
 TEST(Range, ComposesWithTheStandardViews) {
   std::vector<std::int32_t> seen;
   for (const indextype value : indextype::range() | std::views::reverse | std::views::take(3)) {
