@@ -140,6 +140,16 @@ function(_subtypes_module_follow_importers)
   if(first_standard LESS 20)
     set(first_standard 20)
   endif()
+  # Clang 17 cannot compile a standard container's operator[] (through
+  # std::forward_as_tuple, libstdc++ 14) in a file that imports a module as
+  # C++23 or later: the build would fail in the standard's own header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 18 AND
+     first_standard GREATER 20)
+    message(FATAL_ERROR "${first} imports the module subtypes (import subtypes;) as "
+      "C++${first_standard}, which Clang ${CMAKE_CXX_COMPILER_VERSION} cannot compile the standard "
+      "library's containers in beside an import: import it as C++20 with this Clang, or use Clang 18 "
+      "or later")
+  endif()
   set_target_properties(subtypes_module PROPERTIES
     CXX_STANDARD ${first_standard} CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS ${first_extensions})
 endfunction()
