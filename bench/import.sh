@@ -62,26 +62,25 @@ done
 read -r -a medians < <(taskset -c "$cpu" "$work/interleave" "$rounds" "${compiles[@]::${#compiles[@]}-1}" |
   awk '{ printf "%s ", $1 } END { print "" }')
 
-# What a file pays for the subtype is its time beyond an empty file's.
-table="| translation unit, with one store | median compile time | vs the header | beyond an empty file | vs the header's |
-|---|---:|---:|---:|---:|"
-for i in "${!units[@]}"; do
-  table+=$'\n'"$(awk -v n="${names[$i]}" -v m="${medians[$i]}" -v h="${medians[2]}" -v e="${medians[0]}" \
-    'BEGIN { printf "| %s | %.3f s | %.2fx | %.3f s | %.2fx |", n, m / 1e6, m / h, (m - e) / 1e6, (m - e) / (h - e) }')"
-done
-# table_of MEDIANS NAMES...: the rows of a table of compile times, against
-# the header's (the second) and beyond an empty file's (the first).
+# table_of HEADER MEDIANS NAMES...: a table of compile times, a row for each
+# name with its median, against the header's (the figure at HEADER) and,
+# since what a file pays for the subtype is its time beyond an empty
+# file's, beyond the empty file's (the first figure).
 table_of() {
+  local header=$1
   local -a figures
-  read -r -a figures <<<"$1"
-  shift
+  read -r -a figures <<<"$2"
+  shift 2
+  echo "| translation unit, with one store | median compile time | vs the header | beyond an empty file | vs the header's |"
+  echo "|---|---:|---:|---:|---:|"
   local i=0 name
   for name in "$@"; do
-    awk -v n="$name" -v m="${figures[$i]}" -v h="${figures[1]}" -v e="${figures[0]}" \
+    awk -v n="$name" -v m="${figures[$i]}" -v h="${figures[$header]}" -v e="${figures[0]}" \
       'BEGIN { printf "| %s | %.3f s | %.2fx | %.3f s | %.2fx |\n", n, m / 1e6, m / h, (m - e) / 1e6, (m - e) / (h - e) }'
     i=$((i + 1))
   done
 }
+table=$(table_of 2 "${medians[*]}" "${names[@]}")
 
 # As a consumer's CMake build compiles them: the library installed into a
 # prefix, a project that finds it, and the compile commands its build ran
@@ -122,9 +121,7 @@ EOF
 \`find_package(subtypes COMPONENTS module)\`, a Release build, each file by the command its build ran,
 in its build folder; the module, compiled by that build, is a BMI of $(awk -v b="$bmi" 'BEGIN { printf "%.1f MB", b / 1e6 }').
 
-| translation unit, with one store | median compile time | vs the header | beyond an empty file | vs the header's |
-|---|---:|---:|---:|---:|
-$(table_of "${build_medians[*]}" "an empty file" "#include <subtypes/subtype.hpp>" "import subtypes;")"
+$(table_of 1 "${build_medians[*]}" "an empty file" "#include <subtypes/subtype.hpp>" "import subtypes;")"
   else
     consumer="A consumer's own build of the module failed here:
 \`\`\`

@@ -58,9 +58,13 @@ constexpr bool fits_in_memory(std::uint64_t count, std::size_t size) noexcept {
 
 template <typename T, bounded Index>
 struct array {
-  static_assert(std::is_same_v<Index, typename detail::unqualified<Index>::type>,
+ private:
+  static constexpr bool fits = detail::fits_in_memory(bounds<Index>::size, sizeof(T));
+
+ public:
+  static_assert(detail::same<Index, typename detail::unqualified<Index>::type>,
                 "an array is indexed by a subtype, not by a const or volatile one");
-  static_assert(detail::fits_in_memory(bounds<Index>::size, sizeof(T)),
+  static_assert(fits,
                 "an array holds one element for each value of its index's subtype, and this "
                 "subtype has more values than an object can hold elements");
 
@@ -76,9 +80,7 @@ struct array {
   using const_iterator = const T*;
 
   // How many elements: one for each value of Index.
-  static constexpr size_type extent = detail::fits_in_memory(bounds<Index>::size, sizeof(T))
-                                          ? static_cast<size_type>(bounds<Index>::size)
-                                          : 1;
+  static constexpr size_type extent = fits ? static_cast<size_type>(bounds<Index>::size) : 1;
 
   // The elements, first bound first. Public, as std::array's are, so that
   // the array is an aggregate; index it by Index.
@@ -94,12 +96,12 @@ struct array {
   // A value of a subtype whose range lies inside Index's: the same, with no
   // check either.
   template <std::int32_t First, std::int32_t Last>
-    requires(!std::is_same_v<subtype<First, Last>, Index> && Index::includes(First, Last))
+    requires(!detail::same<subtype<First, Last>, Index> && Index::includes(First, Last))
   [[nodiscard]] constexpr T& operator[](subtype<First, Last> index) noexcept {
     return elements[offset(Index{index})];
   }
   template <std::int32_t First, std::int32_t Last>
-    requires(!std::is_same_v<subtype<First, Last>, Index> && Index::includes(First, Last))
+    requires(!detail::same<subtype<First, Last>, Index> && Index::includes(First, Last))
   [[nodiscard]] constexpr const T& operator[](subtype<First, Last> index) const noexcept {
     return elements[offset(Index{index})];
   }

@@ -142,12 +142,10 @@ template <std::int32_t First, std::int32_t Last>
 class subtype;
 
 namespace detail {
+
 // What subtype<First, Last>::range() gives (subtype::values).
 template <std::int32_t First, std::int32_t Last>
 class values_of;
-}  // namespace detail
-
-namespace detail {
 
 // The library's own tests of a type, in place of the standard's traits
 // (std::is_same, std::remove_cv, std::is_integral, std::is_signed): a file
@@ -591,9 +589,7 @@ class detail::values_of {
     return iterator{static_cast<position>(position{Last} + 1)};
   }
   // How many values the subtype admits: up to 2^32, so 64 bits wide.
-  [[nodiscard]] constexpr std::uint64_t size() const noexcept {
-    return static_cast<std::uint64_t>(std::int64_t{Last} - std::int64_t{First} + 1);
-  }
+  [[nodiscard]] constexpr std::uint64_t size() const noexcept { return bounds<subtype>::size; }
   [[nodiscard]] constexpr bool empty() const noexcept { return false; }
 
   // The value offset places after the first bound, which must be one of
@@ -650,7 +646,7 @@ std::basic_istream<CharT, Traits>& operator>>(std::basic_istream<CharT, Traits>&
                                               subtype<First, Last>& value) {
   using stream = std::basic_istream<CharT, Traits>;
   long long number = 0;  // NOLINT(google-runtime-int): what the stream reads
-  if (static_cast<stream&>(in) >> number) {
+  if (in >> number) {
     if (const auto admitted = subtype<First, Last>::trychecked(number)) {
       value = *admitted;
     } else {

@@ -403,7 +403,7 @@ echo "== README.md's FetchContent, against the release on loopback"
 # release served on loopback. It configures, builds and runs; with a byte
 # of the archive changed, its configuration stops.
 fetch_check() {
-  local served=$1 name=$2 project=$work/fetch-$2
+  local served=$1 project=$work/fetch-$2
   mkdir -p "$project"
   serve "$served"
   local checksum
