@@ -114,6 +114,14 @@ TEST(Indexed, GivesEachIndexAsTheSubtypeWithItsElement) {
   EXPECT_EQ(std::ranges::distance(values.indexed()), 5);
 }
 
+// indexed() gives no index outside the array: its end holds none, and
+// reading it there ends the process, as a refused store does.
+TEST(Indexed, EndHoldsNoIndex) {
+  subtypes::array<std::int32_t, around_zero> values{};
+  EXPECT_DEATH(static_cast<void>((*values.indexed().end()).index),
+               "^subtype range check failed: 3 is outside -2 \\.\\. 2\n$");
+}
+
 // --- As std::array ---------------------------------------------------------------
 
 TEST(AsStdArray, ComparesFillsSwapsAndBinds) {

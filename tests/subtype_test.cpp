@@ -722,6 +722,147 @@ TEST(Formatting, AsTheValueUnderEveryIntegerSpecification) {
 #endif
 }
 
+// --- Arithmetic: the base type's, never undefined ------------------------------
+
+namespace arithmetic {
+
+enum unscoped : short { tenth = 10 };  // NOLINT(performance-enum-size): promoted, as any enum
+
+// The type each operator gives is the one the base type's arithmetic gives
+// with the same other operand, on either side.
+template <typename Other>
+constexpr bool gives_the_base_types_type() {
+  const indextype s = 3;
+  const std::int32_t b = 3;
+  const Other o{};
+  return std::is_same_v<decltype(s + o), decltype(b + o)> &&
+         std::is_same_v<decltype(o + s), decltype(o + b)> &&
+         std::is_same_v<decltype(s - o), decltype(b - o)> &&
+         std::is_same_v<decltype(s * o), decltype(b * o)> &&
+         std::is_same_v<decltype(s / o), decltype(b / o)>;
+}
+template <typename Other>
+constexpr bool remainder_gives_the_base_types_type() {
+  const indextype s = 3;
+  const std::int32_t b = 3;
+  const Other o{};
+  return std::is_same_v<decltype(o % s), decltype(o % b)> &&
+         std::is_same_v<decltype(s % o), decltype(b % o)>;
+}
+static_assert(gives_the_base_types_type<std::int32_t>() && gives_the_base_types_type<std::int8_t>() &&
+              gives_the_base_types_type<short>() && gives_the_base_types_type<std::uint16_t>() &&
+              gives_the_base_types_type<unsigned>() && gives_the_base_types_type<long>() &&
+              gives_the_base_types_type<long long>() &&
+              gives_the_base_types_type<unsigned long long>() && gives_the_base_types_type<char>() &&
+              gives_the_base_types_type<bool>() && gives_the_base_types_type<unscoped>() &&
+              gives_the_base_types_type<numbertype>() && gives_the_base_types_type<double>());
+static_assert(remainder_gives_the_base_types_type<std::int8_t>() &&
+              remainder_gives_the_base_types_type<unsigned>() &&
+              remainder_gives_the_base_types_type<long long>() &&
+              remainder_gives_the_base_types_type<bool>() &&
+              remainder_gives_the_base_types_type<numbertype>());
+static_assert(std::is_same_v<decltype(-indextype{}), std::int32_t>);
+
+// Wherever the result exists, the base type's value, in constant
+// expressions too.
+static_assert(indextype{7} + indextype{3} == 10 && indextype{7} - numbertype{100} == -93 &&
+              indextype{7} * 3 == 21 && 100 / indextype{7} == 14 && -100 % indextype{7} == -2 &&
+              indextype{7} / -2 == -3 && -indextype{7} == -7 && indextype{7} + tenth == 17);
+static_assert(anyvalue{int32_max} + 1LL == 2147483648LL && anyvalue{int32_min} - 1LL == -2147483649LL);
+static_assert(anyvalue{int32_min} / 1 == int32_min && anyvalue{int32_min} % 2 == 0 &&
+              anyvalue{int32_max} * -1 == -int32_max && anyvalue{int32_min} + int32_max == -1);
+// Unsigned arithmetic wraps around, as the language has it.
+static_assert(indextype{1} - 2U == 4294967295U && anyvalue{-1} * 1ULL == ~0ULL);
+
+}  // namespace arithmetic
+
+// Arithmetic with no result ends the process after one line on standard
+// error, at every optimisation level (the compiler may not assume it away).
+struct failing_arithmetic {
+  const char* name;
+  std::int64_t (*calculate)(std::int32_t runtime);  // given 1
+  const char* line;
+};
+
+// Each operand made from `runtime`, so that nothing is known at compile time.
+template <typename T>
+T made(std::int32_t runtime, std::int64_t value) {
+  return T::checked(value + runtime - 1);
+}
+
+const failing_arithmetic failing[] = {
+    {"sum_of_two_subtypes",
+     [](std::int32_t r) -> std::int64_t {
+       return made<subtype<0, int32_max>>(r, int32_max) + made<subtype<0, int32_max>>(r, int32_max);
+     },
+     "2147483647 \\+ 2147483647 is outside -2147483648 \\.\\. 2147483647"},
+    {"subtype_plus_int",
+     [](std::int32_t r) -> std::int64_t { return made<subtype<0, int32_max>>(r, int32_max) + r; },
+     "2147483647 \\+ 1 is outside -2147483648 \\.\\. 2147483647"},
+    {"int_minus_subtype",
+     [](std::int32_t r) -> std::int64_t { return (r - 1) - made<anyvalue>(r, int32_min); },
+     "0 - -2147483648 is outside -2147483648 \\.\\. 2147483647"},
+    {"difference_of_two_subtypes",
+     [](std::int32_t r) -> std::int64_t {
+       return made<subtype<0, 10>>(r, 5) - made<anyvalue>(r, int32_min);
+     },
+     "5 - -2147483648 is outside -2147483648 \\.\\. 2147483647"},
+    {"product",
+     [](std::int32_t r) -> std::int64_t { return made<numbertype>(r, 100) * (int32_max / 50 * r); },
+     "100 \\* 42949672 is outside -2147483648 \\.\\. 2147483647"},
+    {"long_long_product",
+     [](std::int32_t r) -> std::int64_t {
+       return made<indextype>(r, 2) * (std::numeric_limits<std::int64_t>::max() / r);
+     },
+     "2 \\* 9223372036854775807 is outside -9223372036854775808 \\.\\. 9223372036854775807"},
+    {"negation",
+     [](std::int32_t r) -> std::int64_t { return -made<anyvalue>(r, int32_min); },
+     "-\\(-2147483648\\) is outside -2147483648 \\.\\. 2147483647"},
+    {"quotient_by_minus_one",
+     [](std::int32_t r) -> std::int64_t { return made<anyvalue>(r, int32_min) / -r; },
+     "-2147483648 / -1 is outside -2147483648 \\.\\. 2147483647"},
+    {"remainder_by_minus_one",
+     [](std::int32_t r) -> std::int64_t { return made<anyvalue>(r, int32_min) % -r; },
+     "-2147483648 % -1 is outside -2147483648 \\.\\. 2147483647"},
+    {"quotient_by_zero",
+     [](std::int32_t r) -> std::int64_t { return made<indextype>(r, 7) / (r - 1); },
+     "7 / 0 divides by zero"},
+    {"remainder_by_a_subtype_holding_zero",
+     [](std::int32_t r) -> std::int64_t { return r % made<subtype<0, 5>>(r, 0); },
+     "1 % 0 divides by zero"},
+    {"unsigned_quotient_by_zero",
+     [](std::int32_t r) -> std::int64_t { return made<indextype>(r, 7) / (1U - static_cast<unsigned>(r)); },
+     "7 / 0 divides by zero"},
+};
+
+void PrintTo(const failing_arithmetic& c, std::ostream* os) { *os << c.name; }
+
+class FailingArithmetic : public testing::TestWithParam<failing_arithmetic> {};
+
+TEST_P(FailingArithmetic, EndsTheProcessWithOneLine) {
+  EXPECT_DEATH(static_cast<void>(GetParam().calculate(1)),
+               std::string{"^subtype arithmetic failed: "} + GetParam().line + "\n$");
+}
+
+std::string arithmetic_name(const testing::TestParamInfo<failing_arithmetic>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arithmetic, FailingArithmetic, testing::ValuesIn(failing),
+                         arithmetic_name);
+
+// Just inside the base type, the same arithmetic keeps the base type's value.
+TEST(Arithmetic, GivesTheBaseTypesValueUpToItsLimits) {
+  const std::int32_t r = 1;
+  EXPECT_EQ((made<subtype<0, int32_max>>(r, int32_max - 1) + r), int32_max);
+  EXPECT_EQ((r - 1) - made<anyvalue>(r, -int32_max), int32_max);
+  EXPECT_EQ(-made<anyvalue>(r, -int32_max), int32_max);
+  EXPECT_EQ(made<anyvalue>(r, int32_min) / r, int32_min);
+  EXPECT_EQ(made<anyvalue>(r, int32_min + 1) / -r, int32_max);
+  EXPECT_EQ(made<numbertype>(r, 100) * (int32_max / 100 * r), int32_max / 100 * 100);
+  EXPECT_EQ(made<indextype>(r, 7) % (r + 1), 1);
+}
+
 // --- Every admitted value, as a range ----------------------------------------------
 
 template <typename T>
@@ -794,6 +935,24 @@ static_assert(indextype::range()[0] == 1 && indextype::range()[9] == 10 &&
               numbertype::range().front() == 1 && numbertype::range().back() == 100);
 static_assert(*std::ranges::find(indextype::range(), indextype{7}) == 7);
 static_assert(subtype<-2147483647 - 1, 2147483647>::range().back() == 2147483647);
+
+// An element past the range, as an index or a step, is never a subtype
+// outside its bounds: it ends the process, as a refused store does.
+TEST(Range, NeverGivesAValueOutsideTheBounds) {
+  const std::int64_t twenty = 20;
+  const std::int64_t one = 1;
+  const char* const past = "^subtype range check failed: ";
+  EXPECT_DEATH(static_cast<void>(indextype::range()[twenty]),
+               std::string{past} + "21 is outside 1 \\.\\. 10\n$");
+  EXPECT_DEATH(static_cast<void>(indextype::range().begin()[-one]),
+               std::string{past} + "0 is outside 1 \\.\\. 10\n$");
+  EXPECT_DEATH(static_cast<void>(*(indextype::range().begin() - one)),
+               std::string{past} + "0 is outside 1 \\.\\. 10\n$");
+  EXPECT_DEATH(static_cast<void>(*indextype::range().end()),
+               std::string{past} + "11 is outside 1 \\.\\. 10\n$");
+  EXPECT_DEATH(static_cast<void>(*subtype<int32_max - 1, int32_max>::range().end()),
+               std::string{past} + "2147483648 is outside 2147483646 \\.\\. 2147483647\n$");
+}
 
 // Clang before 16 cannot compile libstdc++ 12's views at all.
 #if !defined(__clang__) || __clang_major__ >= 16 || !defined(__GLIBCXX__)

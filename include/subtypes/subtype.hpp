@@ -122,11 +122,12 @@
 #include <compare>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <iosfwd>
+#include <limits>
 #include <optional>
 #include <type_traits>
-#include <utility>
+#ifdef _WIN32
+#include <cstdlib>  // std::_Exit, which ends a refused process there
+#endif
 #endif
 
 #ifndef SUBTYPES_STANDARD_HEADERS_ONLY
@@ -213,6 +214,36 @@ inline constexpr bool is_source = true;
 template <typename T>
 inline constexpr bool is_source<T, false> = is_integer_enumeration<T>;
 
+// Whether left < right, each compared in its own type, as std::cmp_less
+// compares (whose <utility> would cost every unit that includes this).
+template <typename L, typename R>
+constexpr bool less(L left, R right) noexcept {
+  if constexpr (is_signed_integer<L> == is_signed_integer<R>) {
+    return left < right;
+  } else if constexpr (is_signed_integer<L>) {
+    return left < 0 || static_cast<std::make_unsigned_t<L>>(left) < right;
+  } else {
+    return 0 <= right && left < static_cast<std::make_unsigned_t<R>>(right);
+  }
+}
+
+// An lvalue of T, for unevaluated operands only (as std::declval, without
+// its <utility>).
+template <typename T>
+T& lvalue() noexcept;
+
+// Ends the process after a refusal's line: on Windows directly, since the
+// C runtime's abort() would add a message of its own there, with the
+// status abort() gives; elsewhere by abort().
+[[noreturn]] inline void end_process() noexcept {
+  static_cast<void>(std::fflush(stderr));
+#ifdef _WIN32
+  std::_Exit(3);
+#else
+  __builtin_abort();
+#endif
+}
+
 }  // namespace detail
 
 // Each concept is one test, so that a refusal's diagnostic names it in one
@@ -268,6 +299,16 @@ constexpr auto as_integer(T value) noexcept {
   }
 }
 
+// The constant that a subtype's constant constructor stores, read here:
+// where the value is known only at run time, reading it is what fails at
+// compile time, and the compilers that say where name this function, so
+// that the first lines of their refusal say what to write instead.
+template <source T>
+constexpr auto a_value_known_only_at_run_time_is_stored_through_checked_trychecked_or_clamped(
+    const T& constant) noexcept {
+  return as_integer(constant);
+}
+
 }  // namespace detail
 
 template <std::int32_t First, std::int32_t Last>
@@ -287,7 +328,7 @@ class subtype {
     if constexpr (detail::is_signed_integer<decltype(number)>) {
       return first <= number && number <= last;  // both converted to the wider, exactly
     } else {
-      return std::cmp_less_equal(first, number) && std::cmp_less_equal(number, last);
+      return !detail::less(number, first) && !detail::less(last, number);
     }
   }
 
@@ -354,12 +395,14 @@ class subtype {
 #pragma clang diagnostic ignored "-Wc++20-compat"
 #endif
   // cppcheck-suppress noExplicitConstructor
-  consteval subtype(T constant) noexcept
+  consteval subtype(const T& constant) noexcept
 #ifdef __clang__
 #pragma clang diagnostic pop
 #endif
 #endif
-      : value_{static_cast<basetype>(detail::as_integer(constant))} {
+      : value_{static_cast<basetype>(
+            detail::a_value_known_only_at_run_time_is_stored_through_checked_trychecked_or_clamped(
+                constant))} {
     if (!contains(constant)) {
       outofbounds(detail::as_integer(constant));  // the constant lies outside First .. Last
     }
@@ -428,10 +471,10 @@ class subtype {
     requires(source<T> || nonnumber<T>)
   [[nodiscard]] static constexpr subtype clamped(T value) noexcept {
     const auto number = detail::as_integer(value);
-    if (std::cmp_less(number, first)) {
+    if (detail::less(number, first)) {
       return subtype{admitted{}, first};
     }
-    if (std::cmp_greater(number, last)) {
+    if (detail::less(last, number)) {
       return subtype{admitted{}, last};
     }
     return subtype{admitted{}, static_cast<basetype>(number)};
@@ -454,8 +497,6 @@ class subtype {
   [[nodiscard]] static constexpr values range() noexcept;
 
  private:
-  friend values;
-
   // Tags a value that has already been admitted.
   struct admitted {};
   constexpr subtype(admitted /*tag*/, basetype value) noexcept : value_{value} {}
@@ -488,12 +529,7 @@ class subtype {
           stderr, "subtype range check failed: %" PRIu64 " is outside %" PRId32 " .. %" PRId32 "\n",
           static_cast<std::uint64_t>(value), first, last));
     }
-    static_cast<void>(std::fflush(stderr));
-#ifdef _WIN32
-    std::_Exit(3);
-#else
-    std::abort();
-#endif
+    detail::end_process();
   }
 
   basetype value_ = first;
@@ -508,7 +544,6 @@ template <std::int32_t First, std::int32_t Last>
 class detail::values_of {
   using position = std::conditional_t<(Last < 2147483647), std::int32_t, std::int64_t>;
   using subtype = subtypes::subtype<First, Last>;
-  using admitted = typename subtype::admitted;
   using basetype = std::int32_t;
 
  public:
@@ -522,9 +557,12 @@ class detail::values_of {
 
     constexpr iterator() noexcept = default;
 
-    [[nodiscard]] constexpr subtype operator*() const noexcept {
-      return subtype{admitted{}, static_cast<basetype>(at_)};
-    }
+    // The value it stands at, which must be one of them: end(), or a step
+    // before begin() or past end(), holds none, and reading it there ends
+    // the process as a refused store does (and does not compile in a
+    // constant expression). The loops that stay in the range carry no test:
+    // the compiler sees that they do.
+    [[nodiscard]] constexpr subtype operator*() const noexcept { return subtype::checked(at_); }
     [[nodiscard]] constexpr subtype operator[](difference_type offset) const noexcept {
       return *(*this + offset);
     }
@@ -593,7 +631,8 @@ class detail::values_of {
   [[nodiscard]] constexpr bool empty() const noexcept { return false; }
 
   // The value offset places after the first bound, which must be one of
-  // them; the first and the last.
+  // them (0 .. size() - 1: past them, as operator* above); the first and
+  // the last.
   [[nodiscard]] constexpr subtype operator[](
       typename iterator::difference_type offset) const noexcept {
     return begin()[offset];
@@ -605,6 +644,219 @@ class detail::values_of {
 template <std::int32_t First, std::int32_t Last>
 constexpr auto subtype<First, Last>::range() noexcept -> values {
   return values{};
+}
+
+// Arithmetic with a subtype on either side, or on both: the operators
+// + - * / % and unary -, which give what the base type's arithmetic gives
+// (the same type and, wherever it exists, the same value), and never a
+// result the language leaves undefined (above).
+namespace detail {
+
+// What arithmetic takes beside a subtype: an integer type of the
+// language's of up to 64 bits (bool and the character types among them,
+// which the language promotes to int), or an unscoped enumeration of an
+// integer type.
+template <typename T>
+inline constexpr bool is_arithmetic_operand =
+    is_subtype<T> || (std::is_integral_v<T> && sizeof(T) <= sizeof(std::uint64_t)) ||
+    is_integer_enumeration<T>;
+
+template <typename L, typename R>
+concept subtype_arithmetic =
+    (is_subtype<L> || is_subtype<R>) && is_arithmetic_operand<L> && is_arithmetic_operand<R>;
+
+// An operand as arithmetic takes it: the value it promotes to, of type
+// `type`, and the least and greatest value it can hold, known from its type
+// alone (a subtype's bounds, or the limits of an integer type).
+template <typename T, bool = is_subtype<T>>
+struct operand {
+  using limits = std::numeric_limits<
+      typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                  std::type_identity<T>>::type>;
+  using type = decltype(+T{});
+  static constexpr type least = limits::min();
+  static constexpr type greatest = limits::max();
+  static constexpr type value(T number) noexcept { return +number; }
+};
+template <typename T>
+struct operand<T, true> {
+  using type = std::int32_t;
+  static constexpr type least = T::first;
+  static constexpr type greatest = T::last;
+  static constexpr type value(T number) noexcept { return number; }
+};
+
+// A number as a refusal's line shows it: its sign and its magnitude, so
+// that one format prints a value of any integer type.
+struct shown {
+  const char* sign;
+  std::uint64_t magnitude;
+};
+template <typename T>
+constexpr shown show(T number) noexcept {
+  if constexpr (is_signed_integer<T>) {
+    if (number < 0) {
+      return {"-", std::uint64_t{0} - static_cast<std::uint64_t>(number)};
+    }
+  }
+  return {"", static_cast<std::uint64_t>(number)};
+}
+
+// Not constexpr, so that arithmetic with no result does not compile in a
+// constant expression; at run time each ends the process after one line
+// on standard error, as a refused store does.
+[[noreturn]] inline void arithmetic_overflowed(shown left, char operation, shown right, shown least,
+                                               shown greatest) noexcept {
+  static_cast<void>(std::fprintf(stderr,
+                                 "subtype arithmetic failed: %s%" PRIu64 " %c %s%" PRIu64
+                                 " is outside %s%" PRIu64 " .. %s%" PRIu64 "\n",
+                                 left.sign, left.magnitude, operation, right.sign, right.magnitude,
+                                 least.sign, least.magnitude, greatest.sign, greatest.magnitude));
+  end_process();
+}
+[[noreturn]] inline void divided_by_zero(shown left, char operation) noexcept {
+  static_cast<void>(std::fprintf(stderr, "subtype arithmetic failed: %s%" PRIu64 " %c 0 divides by zero\n",
+                                 left.sign, left.magnitude, operation));
+  end_process();
+}
+[[noreturn]] inline void negation_overflowed(shown value, shown least, shown greatest) noexcept {
+  static_cast<void>(std::fprintf(stderr,
+                                 "subtype arithmetic failed: -(%s%" PRIu64 ") is outside %s%" PRIu64
+                                 " .. %s%" PRIu64 "\n",
+                                 value.sign, value.magnitude, least.sign, least.magnitude,
+                                 greatest.sign, greatest.magnitude));
+  end_process();
+}
+
+// Whether left `Operation` right has a value of type Result for every value
+// each operand's type admits, so that it needs no test: the sums,
+// differences and products at the corners of the two ranges fit, or a
+// quotient's divisor cannot be 0 and the quotient cannot be the one signed
+// quotient that overflows (the least value divided by -1). An unsigned
+// result wraps around, as the language has it.
+template <char Operation, typename Result, typename L, typename R>
+constexpr bool always_fits() noexcept {
+  using left = operand<L>;
+  using right = operand<R>;
+  Result unused{};
+  if constexpr (Operation == '/' || Operation == '%') {
+    const bool divisor_is_never_zero = 0 < right::greatest ? 0 < right::least : right::greatest < 0;
+    if constexpr (is_signed_integer<Result>) {
+      return divisor_is_never_zero && !(static_cast<Result>(left::least) == std::numeric_limits<Result>::min() &&
+                                        right::least <= -1 && -1 <= right::greatest);
+    } else {
+      return divisor_is_never_zero;
+    }
+  } else if constexpr (!is_signed_integer<Result>) {
+    return true;
+  } else if constexpr (Operation == '+') {
+    return !__builtin_add_overflow(left::least, right::least, &unused) &&
+           !__builtin_add_overflow(left::greatest, right::greatest, &unused);
+  } else if constexpr (Operation == '-') {
+    return !__builtin_sub_overflow(left::least, right::greatest, &unused) &&
+           !__builtin_sub_overflow(left::greatest, right::least, &unused);
+  } else {
+    return !__builtin_mul_overflow(left::least, right::least, &unused) &&
+           !__builtin_mul_overflow(left::least, right::greatest, &unused) &&
+           !__builtin_mul_overflow(left::greatest, right::least, &unused) &&
+           !__builtin_mul_overflow(left::greatest, right::greatest, &unused);
+  }
+}
+
+// left `Operation` right, as the base type's arithmetic gives it where it
+// has a value, and the end of the process where it has none; with no test
+// where the operands' types prove that it always has one.
+template <char Operation, typename L, typename R>
+constexpr auto calculate(L left_operand, R right_operand) noexcept {
+  const typename operand<L>::type left = operand<L>::value(left_operand);
+  const typename operand<R>::type right = operand<R>::value(right_operand);
+  using result = decltype(left + right);
+  // Each operand as the usual arithmetic conversions make it: exactly its
+  // value where the result is signed.
+  const result left_converted = static_cast<result>(left);
+  const result right_converted = static_cast<result>(right);
+  if constexpr (Operation == '/' || Operation == '%') {
+    if constexpr (!always_fits<Operation, result, L, R>()) {
+      if (right == 0) [[unlikely]] {
+        divided_by_zero(show(left), Operation);
+      }
+      if constexpr (is_signed_integer<result>) {
+        if (left_converted == std::numeric_limits<result>::min() && right_converted == -1)
+            [[unlikely]] {
+          arithmetic_overflowed(show(left), Operation, show(right), show(std::numeric_limits<result>::min()),
+                                show(std::numeric_limits<result>::max()));
+        }
+      }
+    }
+    if constexpr (Operation == '/') {
+      return static_cast<result>(left_converted / right_converted);
+    } else {
+      return static_cast<result>(left_converted % right_converted);
+    }
+  } else if constexpr (always_fits<Operation, result, L, R>()) {
+    if constexpr (Operation == '+') {
+      return static_cast<result>(left_converted + right_converted);
+    } else if constexpr (Operation == '-') {
+      return static_cast<result>(left_converted - right_converted);
+    } else {
+      return static_cast<result>(left_converted * right_converted);
+    }
+  } else {
+    result value{};
+    bool overflowed = false;
+    if constexpr (Operation == '+') {
+      overflowed = __builtin_add_overflow(left_converted, right_converted, &value);
+    } else if constexpr (Operation == '-') {
+      overflowed = __builtin_sub_overflow(left_converted, right_converted, &value);
+    } else {
+      overflowed = __builtin_mul_overflow(left_converted, right_converted, &value);
+    }
+    if (overflowed) [[unlikely]] {
+      arithmetic_overflowed(show(left), Operation, show(right), show(std::numeric_limits<result>::min()),
+                            show(std::numeric_limits<result>::max()));
+    }
+    return value;
+  }
+}
+
+}  // namespace detail
+
+template <typename L, typename R>
+  requires detail::subtype_arithmetic<L, R>
+[[nodiscard]] constexpr auto operator+(L left, R right) noexcept {
+  return detail::calculate<'+'>(left, right);
+}
+template <typename L, typename R>
+  requires detail::subtype_arithmetic<L, R>
+[[nodiscard]] constexpr auto operator-(L left, R right) noexcept {
+  return detail::calculate<'-'>(left, right);
+}
+template <typename L, typename R>
+  requires detail::subtype_arithmetic<L, R>
+[[nodiscard]] constexpr auto operator*(L left, R right) noexcept {
+  return detail::calculate<'*'>(left, right);
+}
+template <typename L, typename R>
+  requires detail::subtype_arithmetic<L, R>
+[[nodiscard]] constexpr auto operator/(L left, R right) noexcept {
+  return detail::calculate<'/'>(left, right);
+}
+template <typename L, typename R>
+  requires detail::subtype_arithmetic<L, R>
+[[nodiscard]] constexpr auto operator%(L left, R right) noexcept {
+  return detail::calculate<'%'>(left, right);
+}
+template <std::int32_t First, std::int32_t Last>
+[[nodiscard]] constexpr std::int32_t operator-(subtype<First, Last> value) noexcept {
+  const std::int32_t number = value;
+  if constexpr (First == std::numeric_limits<std::int32_t>::min()) {
+    if (number == First) [[unlikely]] {
+      detail::negation_overflowed(detail::show(number),
+                                  detail::show(std::numeric_limits<std::int32_t>::min()),
+                                  detail::show(std::numeric_limits<std::int32_t>::max()));
+    }
+  }
+  return -number;
 }
 
 // Reads a subtype from text as std::from_chars reads an integer: on success
@@ -641,20 +893,30 @@ std::to_chars_result to_chars(char* first, char* last, subtype<First, Last> valu
 // way the stream has taken what its extraction of a long long takes. (The
 // stream's own header, <istream>, is the caller's to include, as it is for
 // reading an int.)
-template <typename CharT, typename Traits, std::int32_t First, std::int32_t Last>
-std::basic_istream<CharT, Traits>& operator>>(std::basic_istream<CharT, Traits>& in,
-                                              subtype<First, Last>& value) {
-  using stream = std::basic_istream<CharT, Traits>;
-  long long number = 0;  // NOLINT(google-runtime-int): what the stream reads
-  if (in >> number) {
+//
+// Any input stream: a std::basic_istream, or a class derived from one, as
+// the stream's own extraction takes it, and returning what that returns
+// (the std::basic_istream), so that this header needs no <iosfwd>.
+// NOLINTBEGIN(google-runtime-int): what the stream reads
+template <typename Stream, std::int32_t First, std::int32_t Last>
+  requires requires(Stream& in, long long& number) {
+    in >> number;
+    in.setstate(Stream::failbit);
+  }
+auto operator>>(Stream& in, subtype<First, Last>& value)
+    -> decltype(in >> detail::lvalue<long long>()) {
+  long long number = 0;
+  auto& read = in >> number;
+  if (read) {
     if (const auto admitted = subtype<First, Last>::trychecked(number)) {
       value = *admitted;
     } else {
-      in.setstate(stream::failbit);
+      in.setstate(Stream::failbit);
     }
   }
-  return in;
+  return read;
 }
+// NOLINTEND(google-runtime-int)
 
 }  // namespace subtypes
 
@@ -676,6 +938,44 @@ struct std::common_type<std::int32_t, subtypes::subtype<First, Last>> {
 };
 // NOLINTEND(cert-dcl58-cpp)
 
+// std::numeric_limits, for generic code that asks it for a type's bounds:
+// min() and lowest() are the first bound, max() the last, is_signed says
+// whether the first bound is negative, and the rest is the base type's,
+// std::int32_t's (is_specialized, is_bounded, is_integer and is_exact true,
+// is_modulo false, digits 31, digits10 9). What a bounded integer has no
+// value for, epsilon(), round_error(), infinity(), the NaNs and
+// denorm_min(), gives T(), as for every integer type: for a subtype that is
+// its first bound, never a value outside the bounds. Declared here, with
+// the type, so that every unit that knows a subtype asks the same
+// std::numeric_limits of it.
+// (The standard invites specializations of std::numeric_limits.)
+// NOLINTBEGIN(cert-dcl58-cpp)
+#ifdef _LIBCPP_VERSION
+#define SUBTYPES_LIMITS_KEY class  // the class key of the library's own template
+#else
+#define SUBTYPES_LIMITS_KEY struct
+#endif
+template <std::int32_t First, std::int32_t Last>
+SUBTYPES_LIMITS_KEY std::numeric_limits<subtypes::subtype<First, Last>>
+    : public std::numeric_limits<std::int32_t> {
+  using type = subtypes::subtype<First, Last>;
+
+ public:
+  static constexpr bool is_signed = First < 0;
+
+  [[nodiscard]] static constexpr type min() noexcept { return type::checked(First); }
+  [[nodiscard]] static constexpr type lowest() noexcept { return type::checked(First); }
+  [[nodiscard]] static constexpr type max() noexcept { return type::checked(Last); }
+  [[nodiscard]] static constexpr type epsilon() noexcept { return type(); }
+  [[nodiscard]] static constexpr type round_error() noexcept { return type(); }
+  [[nodiscard]] static constexpr type infinity() noexcept { return type(); }
+  [[nodiscard]] static constexpr type quiet_NaN() noexcept { return type(); }
+  [[nodiscard]] static constexpr type signaling_NaN() noexcept { return type(); }
+  [[nodiscard]] static constexpr type denorm_min() noexcept { return type(); }
+};
+#undef SUBTYPES_LIMITS_KEY
+// NOLINTEND(cert-dcl58-cpp)
+
 // A subtype hashes as its value does.
 // (The standard invites specializations of std::hash.)
 // NOLINTBEGIN(cert-dcl58-cpp)
@@ -686,6 +986,22 @@ struct std::hash<subtypes::subtype<First, Last>> {
   }
 };
 // NOLINTEND(cert-dcl58-cpp)
+
+// A unit that includes the standard's <ranges> or <format> before this
+// header gets what <subtypes/ranges.hpp> and <subtypes/format.hpp> declare
+// from here, before anything can ask those templates of a subtype: so a
+// unit that has the standard's header first gives the same answer whether
+// it includes the library's too or not. (A unit that includes the
+// standard's header after this one includes the library's as well. The
+// module takes every header itself.)
+#ifndef SUBTYPES_OWN_DECLARATIONS_ONLY
+#if defined(_GLIBCXX_RANGES) || defined(_LIBCPP_RANGES)
+#include <subtypes/ranges.hpp>  // IWYU pragma: export
+#endif
+#if defined(_GLIBCXX_FORMAT) || defined(_LIBCPP_FORMAT)
+#include <subtypes/format.hpp>  // IWYU pragma: export
+#endif
+#endif
 
 #endif
 #endif
