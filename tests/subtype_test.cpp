@@ -8,6 +8,7 @@
 #include <subtypes/subtype.hpp>
 
 #include "program.hpp"
+#include "standard_headers_first.hpp"
 
 #include <gtest/gtest.h>
 
@@ -726,6 +727,8 @@ TEST(Formatting, AsTheValueUnderEveryIntegerSpecification) {
 
 namespace arithmetic {
 
+// NOLINTBEGIN(google-runtime-int): the language's own integer types, each
+
 enum unscoped : short { tenth = 10 };  // NOLINT(performance-enum-size): promoted, as any enum
 
 // The type each operator gives is the one the base type's arithmetic gives
@@ -749,13 +752,14 @@ constexpr bool remainder_gives_the_base_types_type() {
   return std::is_same_v<decltype(o % s), decltype(o % b)> &&
          std::is_same_v<decltype(s % o), decltype(b % o)>;
 }
-static_assert(gives_the_base_types_type<std::int32_t>() && gives_the_base_types_type<std::int8_t>() &&
-              gives_the_base_types_type<short>() && gives_the_base_types_type<std::uint16_t>() &&
-              gives_the_base_types_type<unsigned>() && gives_the_base_types_type<long>() &&
-              gives_the_base_types_type<long long>() &&
-              gives_the_base_types_type<unsigned long long>() && gives_the_base_types_type<char>() &&
-              gives_the_base_types_type<bool>() && gives_the_base_types_type<unscoped>() &&
-              gives_the_base_types_type<numbertype>() && gives_the_base_types_type<double>());
+static_assert(gives_the_base_types_type<std::int32_t>() &&
+              gives_the_base_types_type<std::int8_t>() && gives_the_base_types_type<short>() &&
+              gives_the_base_types_type<std::uint16_t>() && gives_the_base_types_type<unsigned>() &&
+              gives_the_base_types_type<long>() && gives_the_base_types_type<long long>() &&
+              gives_the_base_types_type<unsigned long long>() &&
+              gives_the_base_types_type<char>() && gives_the_base_types_type<bool>() &&
+              gives_the_base_types_type<unscoped>() && gives_the_base_types_type<numbertype>() &&
+              gives_the_base_types_type<double>());
 static_assert(remainder_gives_the_base_types_type<std::int8_t>() &&
               remainder_gives_the_base_types_type<unsigned>() &&
               remainder_gives_the_base_types_type<long long>() &&
@@ -768,11 +772,14 @@ static_assert(std::is_same_v<decltype(-indextype{}), std::int32_t>);
 static_assert(indextype{7} + indextype{3} == 10 && indextype{7} - numbertype{100} == -93 &&
               indextype{7} * 3 == 21 && 100 / indextype{7} == 14 && -100 % indextype{7} == -2 &&
               indextype{7} / -2 == -3 && -indextype{7} == -7 && indextype{7} + tenth == 17);
-static_assert(anyvalue{int32_max} + 1LL == 2147483648LL && anyvalue{int32_min} - 1LL == -2147483649LL);
+static_assert(anyvalue{int32_max} + 1LL == 2147483648LL &&
+              anyvalue{int32_min} - 1LL == -2147483649LL);
 static_assert(anyvalue{int32_min} / 1 == int32_min && anyvalue{int32_min} % 2 == 0 &&
               anyvalue{int32_max} * -1 == -int32_max && anyvalue{int32_min} + int32_max == -1);
 // Unsigned arithmetic wraps around, as the language has it.
 static_assert(indextype{1} - 2U == 4294967295U && anyvalue{-1} * 1ULL == ~0ULL);
+
+// NOLINTEND(google-runtime-int)
 
 }  // namespace arithmetic
 
@@ -780,58 +787,65 @@ static_assert(indextype{1} - 2U == 4294967295U && anyvalue{-1} * 1ULL == ~0ULL);
 // error, at every optimisation level (the compiler may not assume it away).
 struct failing_arithmetic {
   const char* name;
+  // cppcheck-suppress unusedStructMember ; read through GetParam()
   std::int64_t (*calculate)(std::int32_t runtime);  // given 1
   const char* line;
 };
 
 // Each operand made from `runtime`, so that nothing is known at compile time.
 template <typename T>
-T made(std::int32_t runtime, std::int64_t value) {
+T operand_of(std::int32_t runtime, std::int64_t value) {
   return T::checked(value + runtime - 1);
 }
 
 const failing_arithmetic failing[] = {
     {"sum_of_two_subtypes",
      [](std::int32_t r) -> std::int64_t {
-       return made<subtype<0, int32_max>>(r, int32_max) + made<subtype<0, int32_max>>(r, int32_max);
+       return operand_of<subtype<0, int32_max>>(r, int32_max) +
+              operand_of<subtype<0, int32_max>>(r, int32_max);
      },
-     "2147483647 \\+ 2147483647 is outside -2147483648 \\.\\. 2147483647"},
+     R"(2147483647 \+ 2147483647 is outside -2147483648 \.\. 2147483647)"},
     {"subtype_plus_int",
-     [](std::int32_t r) -> std::int64_t { return made<subtype<0, int32_max>>(r, int32_max) + r; },
-     "2147483647 \\+ 1 is outside -2147483648 \\.\\. 2147483647"},
+     [](std::int32_t r) -> std::int64_t {
+       return operand_of<subtype<0, int32_max>>(r, int32_max) + r;
+     },
+     R"(2147483647 \+ 1 is outside -2147483648 \.\. 2147483647)"},
     {"int_minus_subtype",
-     [](std::int32_t r) -> std::int64_t { return (r - 1) - made<anyvalue>(r, int32_min); },
-     "0 - -2147483648 is outside -2147483648 \\.\\. 2147483647"},
+     [](std::int32_t r) -> std::int64_t { return (r - 1) - operand_of<anyvalue>(r, int32_min); },
+     R"(0 - -2147483648 is outside -2147483648 \.\. 2147483647)"},
     {"difference_of_two_subtypes",
      [](std::int32_t r) -> std::int64_t {
-       return made<subtype<0, 10>>(r, 5) - made<anyvalue>(r, int32_min);
+       return operand_of<subtype<0, 10>>(r, 5) - operand_of<anyvalue>(r, int32_min);
      },
-     "5 - -2147483648 is outside -2147483648 \\.\\. 2147483647"},
+     R"(5 - -2147483648 is outside -2147483648 \.\. 2147483647)"},
     {"product",
-     [](std::int32_t r) -> std::int64_t { return made<numbertype>(r, 100) * (int32_max / 50 * r); },
-     "100 \\* 42949672 is outside -2147483648 \\.\\. 2147483647"},
+     [](std::int32_t r) -> std::int64_t {
+       return operand_of<numbertype>(r, 100) * (int32_max / 50 * r);
+     },
+     R"(100 \* 42949672 is outside -2147483648 \.\. 2147483647)"},
     {"long_long_product",
      [](std::int32_t r) -> std::int64_t {
-       return made<indextype>(r, 2) * (std::numeric_limits<std::int64_t>::max() / r);
+       return operand_of<indextype>(r, 2) * (std::numeric_limits<std::int64_t>::max() / r);
      },
-     "2 \\* 9223372036854775807 is outside -9223372036854775808 \\.\\. 9223372036854775807"},
-    {"negation",
-     [](std::int32_t r) -> std::int64_t { return -made<anyvalue>(r, int32_min); },
-     "-\\(-2147483648\\) is outside -2147483648 \\.\\. 2147483647"},
+     R"(2 \* 9223372036854775807 is outside -9223372036854775808 \.\. 9223372036854775807)"},
+    {"negation", [](std::int32_t r) -> std::int64_t { return -operand_of<anyvalue>(r, int32_min); },
+     R"(-\(-2147483648\) is outside -2147483648 \.\. 2147483647)"},
     {"quotient_by_minus_one",
-     [](std::int32_t r) -> std::int64_t { return made<anyvalue>(r, int32_min) / -r; },
-     "-2147483648 / -1 is outside -2147483648 \\.\\. 2147483647"},
+     [](std::int32_t r) -> std::int64_t { return operand_of<anyvalue>(r, int32_min) / -r; },
+     R"(-2147483648 / -1 is outside -2147483648 \.\. 2147483647)"},
     {"remainder_by_minus_one",
-     [](std::int32_t r) -> std::int64_t { return made<anyvalue>(r, int32_min) % -r; },
-     "-2147483648 % -1 is outside -2147483648 \\.\\. 2147483647"},
+     [](std::int32_t r) -> std::int64_t { return operand_of<anyvalue>(r, int32_min) % -r; },
+     R"(-2147483648 % -1 is outside -2147483648 \.\. 2147483647)"},
     {"quotient_by_zero",
-     [](std::int32_t r) -> std::int64_t { return made<indextype>(r, 7) / (r - 1); },
+     [](std::int32_t r) -> std::int64_t { return operand_of<indextype>(r, 7) / (r - 1); },
      "7 / 0 divides by zero"},
     {"remainder_by_a_subtype_holding_zero",
-     [](std::int32_t r) -> std::int64_t { return r % made<subtype<0, 5>>(r, 0); },
+     [](std::int32_t r) -> std::int64_t { return r % operand_of<subtype<0, 5>>(r, 0); },
      "1 % 0 divides by zero"},
     {"unsigned_quotient_by_zero",
-     [](std::int32_t r) -> std::int64_t { return made<indextype>(r, 7) / (1U - static_cast<unsigned>(r)); },
+     [](std::int32_t r) -> std::int64_t {
+       return operand_of<indextype>(r, 7) / (1U - static_cast<unsigned>(r));
+     },
      "7 / 0 divides by zero"},
 };
 
@@ -854,13 +868,13 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, FailingArithmetic, testing::ValuesIn(failin
 // Just inside the base type, the same arithmetic keeps the base type's value.
 TEST(Arithmetic, GivesTheBaseTypesValueUpToItsLimits) {
   const std::int32_t r = 1;
-  EXPECT_EQ((made<subtype<0, int32_max>>(r, int32_max - 1) + r), int32_max);
-  EXPECT_EQ((r - 1) - made<anyvalue>(r, -int32_max), int32_max);
-  EXPECT_EQ(-made<anyvalue>(r, -int32_max), int32_max);
-  EXPECT_EQ(made<anyvalue>(r, int32_min) / r, int32_min);
-  EXPECT_EQ(made<anyvalue>(r, int32_min + 1) / -r, int32_max);
-  EXPECT_EQ(made<numbertype>(r, 100) * (int32_max / 100 * r), int32_max / 100 * 100);
-  EXPECT_EQ(made<indextype>(r, 7) % (r + 1), 1);
+  EXPECT_EQ((operand_of<subtype<0, int32_max>>(r, int32_max - 1) + r), int32_max);
+  EXPECT_EQ((r - 1) - operand_of<anyvalue>(r, -int32_max), int32_max);
+  EXPECT_EQ(-operand_of<anyvalue>(r, -int32_max), int32_max);
+  EXPECT_EQ(operand_of<anyvalue>(r, int32_min) / r, int32_min);
+  EXPECT_EQ(operand_of<anyvalue>(r, int32_min + 1) / -r, int32_max);
+  EXPECT_EQ(operand_of<numbertype>(r, 100) * (int32_max / 100 * r), int32_max / 100 * 100);
+  EXPECT_EQ(operand_of<indextype>(r, 7) % (r + 1), 1);
 }
 
 // --- Every admitted value, as a range ----------------------------------------------
@@ -987,6 +1001,22 @@ TEST(MadeWithoutAValue, ContainersHoldTheFirstBound) {
 
   const std::array<numbertype, 2> values{};
   EXPECT_EQ(values[1], 1);
+}
+
+// --- One answer in every unit ------------------------------------------------------
+
+// A unit that includes the library's other headers (this one) and a unit
+// that includes the standard's headers first and subtype.hpp alone ask the
+// standard's templates of a subtype the same, and get the same answer.
+TEST(EveryUnit, GetsTheSameAnswerFromTheStandardsTemplates) {
+  EXPECT_EQ(greatest_numbertype_here(), std::numeric_limits<numbertype>::max());
+  EXPECT_EQ(greatest_numbertype_here(), 100);
+  EXPECT_EQ(range_is_a_view_here(), std::ranges::view<indextype::values>);
+  EXPECT_TRUE(range_is_a_view_here());
+#ifdef SUBTYPES_FORMAT
+  EXPECT_EQ(formatted_here(indextype{7}), std::format("{:>3}", indextype{7}));
+  EXPECT_EQ(formatted_here(indextype{7}), "  7");
+#endif
 }
 
 // --- Hashing ---------------------------------------------------------------------

@@ -15,7 +15,8 @@
 #ifndef SUBTYPES_FORMAT_HPP
 
 #ifndef SUBTYPES_OWN_DECLARATIONS_ONLY
-#include <subtypes/subtype.hpp>
+// The subtype includes this header in turn where the standard's comes first.
+#include <subtypes/subtype.hpp>  // NOLINT(misc-header-include-cycle)
 
 #include <cstdint>
 #include <version>

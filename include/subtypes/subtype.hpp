@@ -5,8 +5,8 @@
 // signed integer. Header-only, C++20; include it as <subtypes/subtype.hpp>
 // (and <subtypes/array.hpp> for an array indexed by a subtype,
 // <subtypes/format.hpp> for std::format and std::print,
-// <subtypes/limits.hpp> for std::numeric_limits, <subtypes/ranges.hpp> for
-// range() as a view).
+// <subtypes/ranges.hpp> for range() as a view; std::numeric_limits is
+// declared here, and <subtypes/limits.hpp> includes just this header).
 //
 // An object is stored exactly as its base type, std::int32_t: the bounds are
 // template arguments, never data, so the type is as small, as aligned and as
@@ -21,13 +21,23 @@
 // costs nothing more: the compiler drops the first store.
 //
 // It reads as its base type: a value converts implicitly to std::int32_t, so
-// comparisons and arithmetic work as they do on plain integers and give
-// plain integers, and a stream prints it as one. Its common type with the
+// comparisons work as they do on plain integers, and a stream prints it as
+// one. Arithmetic with a subtype on either side (+ - * / % and unary -)
+// gives what the base type's arithmetic gives, of the same type, but never
+// a result the language leaves undefined: where the operands' bounds (a
+// subtype's, or an integer type's limits) prove that it always has one, it
+// is plain arithmetic with no test; otherwise a signed overflow or a
+// division by zero ends the process after one line on standard error, as
+// checked() does, and does not compile in a constant expression. Unsigned
+// arithmetic wraps around, and floating-point arithmetic is the language's.
+// A result is a plain integer: it is stored back through a check. Its common type with the
 // base type is the base type, so generic code compares the two as plain
 // integers too (std::equality_comparable_with, std::ranges::find).
 //
 // A value is admitted only if it lies in First .. Last, and only the target's
-// bounds apply. A value outside the bounds is never stored.
+// bounds apply. A value outside the bounds is never stored by any of the
+// ways below (bytes copied into the trivially copyable object, by memcpy or
+// std::bit_cast, are no store the library sees).
 //
 // Where a value comes from: any standard signed or unsigned integer type of
 // 8 to 64 bits (int, long long, std::size_t, std::uint8_t...), an unscoped
@@ -101,9 +111,10 @@
 // or a map's try_emplace, of a constant outside the bounds or of a value
 // known only at run time, compiles, and fails at link, or, in a shared
 // library, only when it is loaded. With -fno-immediate-escalation, which
-// the CMake package's targets give GCC 14 and later, each such store does
-// not compile, as with GCC 11 to 13; a constant that fits then takes a
-// subtype there too (above).
+// the CMake package's switch subtypes::compile_time_refusals gives GCC 14
+// and later (the program's choice: it turns escalation off for all of its
+// code), each such store does not compile, as with GCC 11 to 13; a
+// constant that fits then takes a subtype there too (above).
 //
 // GCC 13 crashes (an internal compiler error) on a value known only at run
 // time in an aggregate's default member initializer: that store does not
@@ -668,14 +679,22 @@ concept subtype_arithmetic =
 // An operand as arithmetic takes it: the value it promotes to, of type
 // `type`, and the least and greatest value it can hold, known from its type
 // alone (a subtype's bounds, or the limits of an integer type).
+template <typename T, bool = std::is_enum_v<T>>
+struct limited {
+  using type = T;
+};
+template <typename T>
+struct limited<T, true> {
+  using type = std::underlying_type_t<T>;
+};
 template <typename T, bool = is_subtype<T>>
 struct operand {
-  using limits = std::numeric_limits<
-      typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
-                                  std::type_identity<T>>::type>;
+  using limits = std::numeric_limits<typename limited<T>::type>;
   using type = decltype(+T{});
+  // NOLINTBEGIN(bugprone-signed-char-misuse,cert-str34-c): a number, promoted
   static constexpr type least = limits::min();
   static constexpr type greatest = limits::max();
+  // NOLINTEND(bugprone-signed-char-misuse,cert-str34-c)
   static constexpr type value(T number) noexcept { return +number; }
 };
 template <typename T>
@@ -715,16 +734,16 @@ constexpr shown show(T number) noexcept {
   end_process();
 }
 [[noreturn]] inline void divided_by_zero(shown left, char operation) noexcept {
-  static_cast<void>(std::fprintf(stderr, "subtype arithmetic failed: %s%" PRIu64 " %c 0 divides by zero\n",
+  static_cast<void>(std::fprintf(stderr,
+                                 "subtype arithmetic failed: %s%" PRIu64 " %c 0 divides by zero\n",
                                  left.sign, left.magnitude, operation));
   end_process();
 }
 [[noreturn]] inline void negation_overflowed(shown value, shown least, shown greatest) noexcept {
-  static_cast<void>(std::fprintf(stderr,
-                                 "subtype arithmetic failed: -(%s%" PRIu64 ") is outside %s%" PRIu64
-                                 " .. %s%" PRIu64 "\n",
-                                 value.sign, value.magnitude, least.sign, least.magnitude,
-                                 greatest.sign, greatest.magnitude));
+  static_cast<void>(std::fprintf(
+      stderr,
+      "subtype arithmetic failed: -(%s%" PRIu64 ") is outside %s%" PRIu64 " .. %s%" PRIu64 "\n",
+      value.sign, value.magnitude, least.sign, least.magnitude, greatest.sign, greatest.magnitude));
   end_process();
 }
 
@@ -742,8 +761,9 @@ constexpr bool always_fits() noexcept {
   if constexpr (Operation == '/' || Operation == '%') {
     const bool divisor_is_never_zero = 0 < right::greatest ? 0 < right::least : right::greatest < 0;
     if constexpr (is_signed_integer<Result>) {
-      return divisor_is_never_zero && !(static_cast<Result>(left::least) == std::numeric_limits<Result>::min() &&
-                                        right::least <= -1 && -1 <= right::greatest);
+      return divisor_is_never_zero &&
+             !(static_cast<Result>(left::least) == std::numeric_limits<Result>::min() &&
+               right::least <= -1 && -1 <= right::greatest);
     } else {
       return divisor_is_never_zero;
     }
@@ -768,13 +788,13 @@ constexpr bool always_fits() noexcept {
 // where the operands' types prove that it always has one.
 template <char Operation, typename L, typename R>
 constexpr auto calculate(L left_operand, R right_operand) noexcept {
-  const typename operand<L>::type left = operand<L>::value(left_operand);
-  const typename operand<R>::type right = operand<R>::value(right_operand);
+  const auto left = operand<L>::value(left_operand);
+  const auto right = operand<R>::value(right_operand);
   using result = decltype(left + right);
   // Each operand as the usual arithmetic conversions make it: exactly its
   // value where the result is signed.
-  const result left_converted = static_cast<result>(left);
-  const result right_converted = static_cast<result>(right);
+  const auto left_converted = static_cast<result>(left);
+  const auto right_converted = static_cast<result>(right);
   if constexpr (Operation == '/' || Operation == '%') {
     if constexpr (!always_fits<Operation, result, L, R>()) {
       if (right == 0) [[unlikely]] {
@@ -783,7 +803,8 @@ constexpr auto calculate(L left_operand, R right_operand) noexcept {
       if constexpr (is_signed_integer<result>) {
         if (left_converted == std::numeric_limits<result>::min() && right_converted == -1)
             [[unlikely]] {
-          arithmetic_overflowed(show(left), Operation, show(right), show(std::numeric_limits<result>::min()),
+          arithmetic_overflowed(show(left), Operation, show(right),
+                                show(std::numeric_limits<result>::min()),
                                 show(std::numeric_limits<result>::max()));
         }
       }
@@ -812,7 +833,8 @@ constexpr auto calculate(L left_operand, R right_operand) noexcept {
       overflowed = __builtin_mul_overflow(left_converted, right_converted, &value);
     }
     if (overflowed) [[unlikely]] {
-      arithmetic_overflowed(show(left), Operation, show(right), show(std::numeric_limits<result>::min()),
+      arithmetic_overflowed(show(left), Operation, show(right),
+                            show(std::numeric_limits<result>::min()),
                             show(std::numeric_limits<result>::max()));
     }
     return value;
@@ -906,15 +928,14 @@ template <typename Stream, std::int32_t First, std::int32_t Last>
 auto operator>>(Stream& in, subtype<First, Last>& value)
     -> decltype(in >> detail::lvalue<long long>()) {
   long long number = 0;
-  auto& read = in >> number;
-  if (read) {
+  if (in >> number) {
     if (const auto admitted = subtype<First, Last>::trychecked(number)) {
       value = *admitted;
     } else {
       in.setstate(Stream::failbit);
     }
   }
-  return read;
+  return in;  // as the stream's extraction returns it
 }
 // NOLINTEND(google-runtime-int)
 

@@ -8,13 +8,15 @@
 # do not refuse at compile time (STORE, on a subtype 1 .. 10 named
 # `indextype` and an int `runtime` known only at run time), built by
 # COMPILER at -O0 and at -O2:
-#   - with OPTION, which the library's target gives every program that
-#     links it, as a program and as a shared library: each build refused
-#     at compile time, as a consteval call that is not a constant;
+#   - with OPTION, which the library's switch subtypes::compile_time_refusals
+#     gives a program that links it, as a program and as a shared library:
+#     each build refused at compile time, as a consteval call that is not a
+#     constant;
 #   - without it, as a program: the build still fails, at compile time or
 #     at link (where the compiler called a constructor it never emitted),
-#     and the check says which. (As a shared library it would link, and
-#     fail only when loaded: README.md names the option for that reason.)
+#     and the check says which; as a shared library, refused at compile
+#     time, or built and then refused when a program loads it (dlopen), so
+#     that the store never runs either way.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
@@ -55,6 +57,24 @@ function(build what)
   endif()
 endfunction()
 
+# A program that loads a shared library as a program would, resolving every
+# symbol at once, and says why it cannot.
+file(WRITE "${WORK}/load.cpp" "#include <dlfcn.h>
+#include <cstdio>
+int main(int, char** argv) {
+  if (dlopen(argv[1], RTLD_NOW) == nullptr) {
+    std::fprintf(stderr, \"%s\\n\", dlerror());
+    return 1;
+  }
+  return 0;
+}
+")
+set(loader "${WORK}/load")
+execute_process(COMMAND "${COMPILER}" "${WORK}/load.cpp" -o "${loader}" -ldl RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot build ${loader}")
+endif()
+
 set(report "")
 foreach(level IN ITEMS -O0 -O2)
   foreach(kind IN ITEMS program library)
@@ -78,6 +98,19 @@ foreach(level IN ITEMS -O0 -O2)
     string(APPEND report "  ${level} program without it: refused at link\n")
   else()
     string(APPEND report "  ${level} program without it: refused at compile time\n")
+  endif()
+  build(unescalated_library${level} ${level} -DLIBRARY -fPIC -shared)
+  if(NOT built)
+    string(APPEND report "  ${level} library without it: refused at compile time\n")
+  else()
+    execute_process(COMMAND "${loader}" "${WORK}/unescalated_library${level}"
+      RESULT_VARIABLE loaded OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(loaded EQUAL 0)
+      problem("without ${OPTION}, ${level}, the library was built and loaded")
+    else()
+      string(STRIP "${said}" said)
+      string(APPEND report "  ${level} library without it: built, and refused when loaded (${said})\n")
+    endif()
   endif()
 endforeach()
 fail_on_problems("`${STORE}`:")
