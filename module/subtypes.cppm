@@ -6,8 +6,8 @@
 // <subtypes/limits.hpp> and <subtypes/ranges.hpp> give it, from those
 // headers themselves: the class templates subtypes::subtype and
 // subtypes::array, subtypes::from_chars, subtypes::to_chars, the stream
-// input operator>> and subtypes::get, the concepts subtypes::integer,
-// subtypes::source, subtypes::nonnumber and subtypes::bounded, the trait
+// input operator>>, the arithmetic operators + - * / % and subtypes::get, the concepts
+// subtypes::integer, subtypes::source, subtypes::nonnumber and subtypes::bounded, the trait
 // subtypes::is_subtype_v and subtypes::bounds, and the specializations of
 // std::hash, std::numeric_limits, std::common_type, std::tuple_size,
 // std::tuple_element, the ranges' enable_view and enable_borrowed_range,
@@ -60,6 +60,11 @@ using subtypes::get;
 using subtypes::integer;
 using subtypes::is_subtype_v;
 using subtypes::nonnumber;
+using subtypes::operator%;
+using subtypes::operator*;
+using subtypes::operator+;
+using subtypes::operator-;
+using subtypes::operator/;
 using subtypes::operator>>;
 using subtypes::source;
 using subtypes::subtype;
