@@ -134,10 +134,13 @@ struct array {
   [[nodiscard]] constexpr T& back() noexcept { return elements[extent - 1]; }
   [[nodiscard]] constexpr const T& back() const noexcept { return elements[extent - 1]; }
 
+  // An indexed loop, not a range-for one: Clang 19 finds the range-for
+  // loop of this header and the same loop in the module subtypes different
+  // definitions, and then refuses a unit that includes this header before
+  // it imports the module.
   constexpr void fill(const T& value) {
-    for (T& element : elements) {
-      // cppcheck-suppress useStlAlgorithm ; the header includes no <algorithm>
-      element = value;
+    for (size_type at = 0; at < extent; ++at) {
+      elements[at] = value;
     }
   }
 

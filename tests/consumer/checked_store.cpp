@@ -2,10 +2,15 @@
 // SPDX-License-Identifier: MIT
 //
 // Stores its one argument, checked, into a subtype of 1 .. 10. With
-// CONSUMER_IMPORT it includes the header and imports the module too, as a
-// program may: the two give the same entities.
+// CONSUMER_IMPORT it includes every header and then imports the module
+// too, as a program may: the two give the same entities (ordinary_uses.cpp
+// imports first).
 #include <cstdlib>
 
+#include <subtypes/array.hpp>    // IWYU pragma: keep
+#include <subtypes/format.hpp>   // IWYU pragma: keep
+#include <subtypes/limits.hpp>   // IWYU pragma: keep
+#include <subtypes/ranges.hpp>   // IWYU pragma: keep
 #include <subtypes/subtype.hpp>
 #ifdef CONSUMER_IMPORT
 import subtypes;

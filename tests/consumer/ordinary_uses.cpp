@@ -10,7 +10,8 @@
 // wrong and ends with status 1, or ends with status 0 in silence. Its
 // argument, when given, is the number read from outside: "7". With
 // CONSUMER_IMPORT it takes the subtype by `import subtypes;`, after the
-// standard headers, and otherwise by the headers.
+// standard headers, and then includes the headers as well; otherwise by the
+// headers alone.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -37,13 +38,14 @@
 
 #ifdef CONSUMER_IMPORT
 import subtypes;
-#else
+#endif
+// After the import too, in either order with it (checked_store.cpp
+// includes first).
 #include <subtypes/array.hpp>
 #include <subtypes/format.hpp>
 #include <subtypes/limits.hpp>
 #include <subtypes/ranges.hpp>
 #include <subtypes/subtype.hpp>
-#endif
 
 namespace {
 
