@@ -723,9 +723,11 @@ constexpr shown show(T number) noexcept {
 
 // Not constexpr, so that arithmetic with no result does not compile in a
 // constant expression; at run time each ends the process after one line
-// on standard error, as a refused store does.
-[[noreturn]] inline void arithmetic_overflowed(shown left, char operation, shown right, shown least,
-                                               shown greatest) noexcept {
+// on standard error, as a refused store does. Out of line, once in a
+// program, so that the arithmetic's own code is its test and a branch.
+[[noreturn, gnu::cold, gnu::noinline]] inline void arithmetic_overflowed(shown left, char operation,
+                                                                         shown right, shown least,
+                                                                         shown greatest) noexcept {
   static_cast<void>(std::fprintf(stderr,
                                  "subtype arithmetic failed: %s%" PRIu64 " %c %s%" PRIu64
                                  " is outside %s%" PRIu64 " .. %s%" PRIu64 "\n",
@@ -733,13 +735,15 @@ constexpr shown show(T number) noexcept {
                                  least.sign, least.magnitude, greatest.sign, greatest.magnitude));
   end_process();
 }
-[[noreturn]] inline void divided_by_zero(shown left, char operation) noexcept {
+[[noreturn, gnu::cold, gnu::noinline]] inline void divided_by_zero(shown left,
+                                                                   char operation) noexcept {
   static_cast<void>(std::fprintf(stderr,
                                  "subtype arithmetic failed: %s%" PRIu64 " %c 0 divides by zero\n",
                                  left.sign, left.magnitude, operation));
   end_process();
 }
-[[noreturn]] inline void negation_overflowed(shown value, shown least, shown greatest) noexcept {
+[[noreturn, gnu::cold, gnu::noinline]] inline void negation_overflowed(shown value, shown least,
+                                                                       shown greatest) noexcept {
   static_cast<void>(std::fprintf(
       stderr,
       "subtype arithmetic failed: -(%s%" PRIu64 ") is outside %s%" PRIu64 " .. %s%" PRIu64 "\n",
