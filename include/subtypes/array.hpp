@@ -110,7 +110,7 @@ struct array {
   // the array: it is not an index.
   template <std::int32_t First, std::int32_t Last>
     requires(!Index::includes(First, Last))
-  T& operator[](subtype<First, Last>) = delete;  // a range not inside the array's
+  T& operator[](subtype<First, Last>) = delete;  // a range not inside the array's: Index::checked()
   template <std::int32_t First, std::int32_t Last>
     requires(!Index::includes(First, Last))
   const T& operator[](subtype<First, Last>) const = delete;  // a range not inside the array's
