@@ -19,7 +19,9 @@
 //   - a value of a subtype whose range lies inside Index's, unchecked;
 // and nothing else: a value of a subtype whose range is not inside
 // Index's, and a plain integer known only at run time, do not compile
-// (Index::checked() turns the latter into an index, or ends the process).
+// (Index::checked() turns either into an index, or ends the process).
+// Written in braces, `a[{wide}]` is that conversion itself: the braces make
+// an Index of the wider value first, a store checked as anywhere else.
 //
 // It is an aggregate, like std::array: `array<int, indextype> a{}` holds
 // zeros, `a{1, 2, 3}` the first three and zeros after, and it is trivially
