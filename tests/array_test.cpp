@@ -114,6 +114,18 @@ TEST(Indexed, GivesEachIndexAsTheSubtypeWithItsElement) {
   EXPECT_EQ(std::ranges::distance(values.indexed()), 5);
 }
 
+// A wider subtype in braces is a store into the index, checked as any
+// other: it indexes the array inside the index's bounds, and ends the
+// process outside them.
+TEST(Indexing, BracedWiderSubtypeIsACheckedStore) {
+  subtypes::array<std::int32_t, around_zero> values{5, 6, 7, 8, 9};
+  subtypes::subtype<-10, 10> wide = 2;
+  EXPECT_EQ(values[{wide}], 9);
+  wide = 3;
+  EXPECT_DEATH(static_cast<void>(values[{wide}]),
+               "^subtype range check failed: 3 is outside -2 \\.\\. 2\n$");
+}
+
 // indexed() gives no index outside the array: its end holds none, and
 // reading it there ends the process, as a refused store does.
 TEST(Indexed, EndHoldsNoIndex) {
