@@ -29,7 +29,51 @@ foreach(variant IN ITEMS subtypes plain)
   # plain loop, and not always that of the same loop through an iterator).
   file(STRINGS "${WORK}/${variant}.s" lines REGEX "^[^#]")
   list(FILTER lines EXCLUDE REGEX "^[ \t]*\\.(file|ident|p2align|balign|align)[ \t]")
-  string(REPLACE ";" "\n" ${variant} "${lines}")
+  # A function of the system's headers that the compiler emits as a COMDAT
+  # copy, to be dropped at link unless something calls it, is no code of
+  # the source's: MinGW's inline fprintf, which a check's refusal calls, is
+  # emitted once the check is seen, and stays after the check is proved
+  # never to fail. So is COFF's record of a symbol's type (.def ... .endef).
+  set(kept "")
+  set(dropping FALSE)
+  set(section "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*\\.(text|data|bss|section)([ \t]|$)")
+      set(dropping FALSE)
+      set(section "${line}")
+      if(line MATCHES ",comdat")
+        set(dropping TRUE)
+        set(section "")
+      endif()
+      continue()
+    endif()
+    if(line MATCHES "^[ \t]*\\.linkonce")
+      set(dropping TRUE)
+      set(section "")
+      continue()
+    endif()
+    if(dropping OR line MATCHES "^[ \t]*\\.(def|scl|endef)([ \t]|$)" OR line MATCHES "^[ \t]*\\.type[ \t]+[0-9]+$")
+      continue()
+    endif()
+    if(section)
+      list(APPEND kept "${section}")
+      set(section "")
+    endif()
+    list(APPEND kept "${line}")
+  endforeach()
+  # The compiler's local labels, numbered in the order they are defined
+  # (a dropped function has taken numbers of its own).
+  string(REPLACE ";" "\n" text "\n${kept}\n")
+  string(REGEX MATCHALL "\n\\.?L[A-Za-z]*[0-9]+:" labels "${text}")
+  set(number 0)
+  foreach(label IN LISTS labels)
+    string(REGEX REPLACE "^\n(.*):$" "\\1" label "${label}")
+    string(REPLACE "." "\\." pattern "${label}")
+    math(EXPR number "${number} + 1")
+    string(REGEX REPLACE "([^A-Za-z0-9_.$])${pattern}([^A-Za-z0-9_$])" "\\1<label ${number}>\\2" text
+      "${text}")
+  endforeach()
+  string(STRIP "${text}" ${variant})
 endforeach()
 
 get_filename_component(name "${WORK}" NAME)

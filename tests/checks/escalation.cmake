@@ -57,9 +57,14 @@ function(build what)
   endif()
 endfunction()
 
-# A program that loads a shared library as a program would, resolving every
-# symbol at once, and says why it cannot.
-file(WRITE "${WORK}/load.cpp" "#include <dlfcn.h>
+# load(<library>): sets `loaded` to whether a program loads the shared
+# library, resolving every symbol at once, and `said` to why it cannot. The
+# loader is built on first use: where a shared library cannot be built with
+# a symbol left undefined (a Windows DLL), nothing is loaded.
+function(load library)
+  set(loader "${WORK}/load")
+  if(NOT EXISTS "${loader}")
+    file(WRITE "${WORK}/load.cpp" "#include <dlfcn.h>
 #include <cstdio>
 int main(int, char** argv) {
   if (dlopen(argv[1], RTLD_NOW) == nullptr) {
@@ -69,11 +74,22 @@ int main(int, char** argv) {
   return 0;
 }
 ")
-set(loader "${WORK}/load")
-execute_process(COMMAND "${COMPILER}" "${WORK}/load.cpp" -o "${loader}" -ldl RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cannot build ${loader}")
-endif()
+    execute_process(COMMAND "${COMPILER}" "${WORK}/load.cpp" -o "${loader}" -ldl
+      RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "the library was built, and cannot be loaded here: no loader:\n${output}")
+    endif()
+  endif()
+  execute_process(COMMAND "${loader}" "${library}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(STRIP "${output}" output)
+  if(status EQUAL 0)
+    set(loaded TRUE PARENT_SCOPE)
+  else()
+    set(loaded FALSE PARENT_SCOPE)
+  endif()
+  set(said "${output}" PARENT_SCOPE)
+endfunction()
 
 set(report "")
 foreach(level IN ITEMS -O0 -O2)
@@ -100,15 +116,15 @@ foreach(level IN ITEMS -O0 -O2)
     string(APPEND report "  ${level} program without it: refused at compile time\n")
   endif()
   build(unescalated_library${level} ${level} -DLIBRARY -fPIC -shared)
-  if(NOT built)
+  if(NOT built AND output MATCHES "undefined reference")
+    string(APPEND report "  ${level} library without it: refused at link\n")
+  elseif(NOT built)
     string(APPEND report "  ${level} library without it: refused at compile time\n")
   else()
-    execute_process(COMMAND "${loader}" "${WORK}/unescalated_library${level}"
-      RESULT_VARIABLE loaded OUTPUT_VARIABLE said ERROR_VARIABLE said)
-    if(loaded EQUAL 0)
+    load("${WORK}/unescalated_library${level}")
+    if(loaded)
       problem("without ${OPTION}, ${level}, the library was built and loaded")
     else()
-      string(STRIP "${said}" said)
       string(APPEND report "  ${level} library without it: built, and refused when loaded (${said})\n")
     endif()
   endif()

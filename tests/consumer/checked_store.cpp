@@ -7,10 +7,10 @@
 // imports first).
 #include <cstdlib>
 
-#include <subtypes/array.hpp>    // IWYU pragma: keep
-#include <subtypes/format.hpp>   // IWYU pragma: keep
-#include <subtypes/limits.hpp>   // IWYU pragma: keep
-#include <subtypes/ranges.hpp>   // IWYU pragma: keep
+#include <subtypes/array.hpp>   // IWYU pragma: keep
+#include <subtypes/format.hpp>  // IWYU pragma: keep
+#include <subtypes/limits.hpp>  // IWYU pragma: keep
+#include <subtypes/ranges.hpp>  // IWYU pragma: keep
 #include <subtypes/subtype.hpp>
 #ifdef CONSUMER_IMPORT
 import subtypes;
