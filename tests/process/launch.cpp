@@ -180,6 +180,7 @@ report run(const fs::path& program, const options& how) {
   report result;
   result.exited = ending.exited;
   result.exit_status = ending.status;
+  result.signal = ending.signal;
   result.maps_read = ending.maps_read;
   result.writable_mappings = ending.writable_mappings;
   std::string out = captured(how.standard_output, streams[1]);

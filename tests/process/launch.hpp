@@ -70,6 +70,7 @@ struct options {
 struct report {
   bool exited = false;  // ended by returning or exiting, not by a signal
   int exit_status = -1;
+  int signal = 0;         // POSIX: the signal that ended it, where one did
   std::string written{};  // all that reached captured streams
   bool input_unread = false;
   bool folder_unchanged = false;  // the working folder holds what it held at the start
@@ -143,6 +144,7 @@ void rewind(const channel& c);
 struct ending {
   bool exited = false;
   int status = -1;
+  int signal = 0;
   int maps_read = 0;
   std::vector<std::string> writable_mappings{};
 };

@@ -124,7 +124,7 @@ constexpr std::uint32_t own_architecture = AUDIT_ARCH_I386;
 #endif
 sock_filter exec_and_exit_only[] = {
     BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, own_architecture, 0, 4),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, own_architecture, 0, 3),  // else to the kill
     BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
     BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_execve, 2, 0),
     BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_exit_group, 1, 0),
@@ -305,6 +305,8 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   if (WIFEXITED(status)) {  // NOLINT(misc-include-cleaner)
     ended.exited = true;
     ended.status = WEXITSTATUS(status);  // NOLINT(misc-include-cleaner)
+  } else if (WIFSIGNALED(status)) {      // NOLINT(misc-include-cleaner)
+    ended.signal = WTERMSIG(status);     // NOLINT(misc-include-cleaner)
   }
   return ended;
 }

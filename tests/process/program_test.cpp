@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -110,5 +113,20 @@ INSTANTIATE_TEST_SUITE_P(Started, Program, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<process_case>& tested) {
                            return std::string{tested.param.name};
                          });
+
+#ifdef SUBTYPES_OTHER_GATE_CONTROL
+// The filter of OnlyExecAndExitAllowed kills a call of the other
+// architecture's table too: the control calls getpid through x86-64's
+// 32-bit gate, and ends with status 0 when nothing stops it.
+TEST(SystemCallFilter, KillsACallThroughTheOtherArchitecturesGate) {
+  const std::filesystem::path control = launch::program_path().parent_path() / "other_gate";
+  const launch::report free = launch::run(control, {});
+  EXPECT_TRUE(free.exited);
+  EXPECT_EQ(free.exit_status, 0);
+  const launch::report filtered = launch::run(control, {.only_exec_and_exit = true});
+  EXPECT_FALSE(filtered.exited);
+  EXPECT_EQ(filtered.signal, SIGSYS);  // NOLINT(misc-include-cleaner): <csignal>, by glibc
+}
+#endif
 
 }  // namespace
