@@ -152,14 +152,24 @@ if(WIN32)
   set(CPACK_SYSTEM_NAME win32)
 else()
   # Debian's name for the processor the program is built for, which need not
-  # be the one that builds it: one of the two the project builds for.
+  # be the one that builds it: one of the two the project builds for, as
+  # the compiler targets it (SUBTYPES_PROCESSOR), and as CMake names it in
+  # the archives' names, which must agree.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+    set(named x86_64)
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE i386)
+    set(named i386)
   else()
     message(FATAL_ERROR "no Debian package for a ${CMAKE_SYSTEM_PROCESSOR} Linux program: "
                         "the project builds for x86-64 and 32-bit x86")
+  endif()
+  if(NOT named STREQUAL SUBTYPES_PROCESSOR)
+    message(FATAL_ERROR "the compiler builds the program for ${SUBTYPES_PROCESSOR}, and CMake "
+                        "names the processor ${CMAKE_SYSTEM_PROCESSOR}: the packages would name "
+                        "the wrong one (a toolchain file sets CMAKE_SYSTEM_PROCESSOR, as "
+                        "cmake/toolchains/linux-x86.cmake does)")
   endif()
   # Two packages of each kind: the program with its texts, and the
   # development package, the same for every processor.

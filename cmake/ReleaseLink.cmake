@@ -100,12 +100,17 @@ set(SUBTYPES_OWN_CODE_ONLY "${CMAKE_CURRENT_LIST_DIR}/own_code_only.py")
 # writes at link time, which no check can tell from code of others.
 if(SUBTYPES_OWN_ENTRY)
   set(lto_flags "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
+  set(lto_setting "${CMAKE_INTERPROCEDURAL_OPTIMIZATION}")
   if(CMAKE_BUILD_TYPE)
     string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
     string(APPEND lto_flags " ${CMAKE_CXX_FLAGS_${config}} ${CMAKE_EXE_LINKER_FLAGS_${config}}")
+    if(DEFINED CMAKE_INTERPROCEDURAL_OPTIMIZATION_${config})
+      set(lto_setting "${CMAKE_INTERPROCEDURAL_OPTIMIZATION_${config}}")
+    endif()
   endif()
-  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION OR lto_flags MATCHES "(^| )-flto([= ]|$)")
-    message(FATAL_ERROR "Link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION or -flto) is "
+  if(lto_setting OR lto_flags MATCHES "(^| )-flto([= ]|$)")
+    message(FATAL_ERROR "Link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION, or its "
+      "_<CONFIG> form, or -flto) is "
       "not supported for the program at its own entry because the program is one translation "
       "unit, which it cannot improve, and its link would take the objects the compiler writes at "
       "link time, which the check of the link cannot tell from code of others: configure without "
@@ -126,6 +131,7 @@ if(NOT SUBTYPES_OWN_ENTRY)
   # Linked through the C runtime instead (subtypes_link_program()).
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(SUBTYPES_PROGRAM_LINK_SCRIPT "${PROJECT_SOURCE_DIR}/src/entry/linux.ld")
+  set(SUBTYPES_PROGRAM_ENTRY _start)
   list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -static-pie -Wl,-z,noexecstack
     "-Wl,-T,${SUBTYPES_PROGRAM_LINK_SCRIPT}" -Wl,--orphan-handling=error)
 elseif(WIN32)
@@ -139,7 +145,8 @@ elseif(WIN32)
   file(CONFIGURE OUTPUT "${SUBTYPES_PROGRAM_LINK_SCRIPT}" CONTENT "${CMAKE_MATCH_1}\n" @ONLY)
   # The entry is a stdcall function of one pointer's argument, as the
   # linker names it (src/entry/windows.cpp).
-  list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -nostartfiles -Wl,-e,_subtypes_start@4)
+  set(SUBTYPES_PROGRAM_ENTRY _subtypes_start@4)
+  list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -nostartfiles "-Wl,-e,${SUBTYPES_PROGRAM_ENTRY}")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # The toolchain's -pthread, which has nothing to link here.
     list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -Wno-unused-command-line-argument)
@@ -193,8 +200,9 @@ function(subtypes_link_program target entry)
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${SUBTYPES_PYTHON}" "${SUBTYPES_OWN_CODE_ONLY}" --map "${map}"
-      --script "${SUBTYPES_PROGRAM_LINK_SCRIPT}" --directory "${linked_in}" --input ${inputs}
-    COMMENT "Checking that the link of ${target} took only what the build gave it"
+      --script "${SUBTYPES_PROGRAM_LINK_SCRIPT}" --directory "${linked_in}"
+      --program "$<TARGET_FILE:${target}>" --entry "${SUBTYPES_PROGRAM_ENTRY}" --input ${inputs}
+    COMMENT "Checking that the link of ${target} took only what the build gave it, and starts at its own entry"
     COMMAND_EXPAND_LISTS VERBATIM)
   set_property(TARGET ${target} PROPERTY SUBTYPES_LINK_MAP "${map}")
   set_property(TARGET ${target} PROPERTY SUBTYPES_LINK_DIRECTORY "${linked_in}")

@@ -4,7 +4,7 @@
 """Fails unless a link took exactly the inputs the build gave it.
 
 own_code_only.py --map LINK_MAP --script LINKER_SCRIPT [--directory DIR]
-                 --input FILE...
+                 [--program PROGRAM --entry SYMBOL] --input FILE...
 
 Reads the GNU linker's map of a program (-Map) and holds it to the link's
 own inputs, the files FILE... that the build made from the project's
@@ -20,15 +20,25 @@ the project's own definition):
   - every data statement that put bytes in the program (BYTE, SHORT, LONG,
     QUAD, SQUAD, FILL) must be one that LINKER_SCRIPT, the script the link
     ran, holds: the project's own script, or the linker's built-in one.
+With PROGRAM, the linked program (ELF or PE), its entry must be the
+address the map gives SYMBOL, the project's own entry: an option of the
+link that sets another (-e) is refused too; and an ELF program may have no
+section that asks to be written but the linker's own dynamic section (on
+a read-only page, an input section that asked for write permission, a
+variable placed by an attribute in .rodata, .text or .eh_frame, is a
+program that dies at its first store).
 A relative path is taken from DIR, the folder the linker ran in (default:
 the current one). Prints each file, member or statement that is not the
-project's own, and exits 1 if there is any.
+project's own, and exits 1 if there is any, having removed PROGRAM, so that
+no build step after it (an install, a package) finds a program the build
+refused. An object that link-time optimisation wrote is named as such.
 """
 
 import argparse
 import collections
 import os
 import re
+import struct
 import sys
 
 # The headings of the parts of a map, which end the part before them.
@@ -38,6 +48,8 @@ MEMBERS = "Archive member included to satisfy reference by file (symbol)"
 # The pseudo-files the linker names itself, for code it makes: ELF's stubs
 # and PE's import tables.
 PSEUDO_FILES = ("linker stubs", "dll stuff")
+# What GCC's link-time optimisation writes and loads at the link.
+LTRANS = re.compile(r"\.ltrans[0-9]*(\.ltrans)?\.o$")
 # A data statement as the map shows it, with its address and size, and as a
 # script writes it.
 WIDTHS = {"BYTE": 1, "SHORT": 2, "LONG": 4, "QUAD": 8, "SQUAD": 8}
@@ -94,7 +106,9 @@ def foreign(link_map, script, inputs, directory):
         if os.path.realpath(os.path.join(directory, path)) in own:
             own_as_printed.append(path)
         else:
-            found.append(f"{path} (loaded)")
+            found.append(f"{path} (loaded"
+                         + (", an object that link-time optimisation wrote: configure without it)"
+                            if LTRANS.search(path) else ")"))
     for member in members:
         if not any(member.startswith(f"{archive}(") for archive in own_as_printed):
             found.append(f"{member.split('  ')[0]} (an archive member)")
@@ -105,13 +119,97 @@ def foreign(link_map, script, inputs, directory):
     return found
 
 
+def entry_address(program):
+    """The address a program starts at, from its ELF or PE header."""
+    with open(program, "rb") as file:
+        head = file.read(4096)
+    if head[:4] == b"\x7fELF":
+        order = "<" if head[5] == 1 else ">"
+        return struct.unpack_from(order + ("Q" if head[4] == 2 else "I"), head, 24)[0]
+    if head[:2] == b"MZ":
+        optional = struct.unpack_from("<I", head, 0x3C)[0] + 24
+        magic, = struct.unpack_from("<H", head, optional)
+        relative, = struct.unpack_from("<I", head, optional + 16)
+        base, = (struct.unpack_from("<I", head, optional + 28) if magic == 0x10B
+                 else struct.unpack_from("<Q", head, optional + 24))
+        return base + relative
+    return None
+
+
+def elf_sections(path):
+    """An ELF file's sections as (name, flags, size), or None for any other."""
+    with open(path, "rb") as file:
+        image = file.read()
+    if image[:4] != b"\x7fELF":
+        return None
+    wide = image[4] == 2
+    order = "<" if image[5] == 1 else ">"
+    word = "Q" if wide else "I"
+    offset, = struct.unpack_from(order + word, image, 0x28 if wide else 0x20)
+    size, count, names = struct.unpack_from(order + "HHH", image, 0x3A if wide else 0x2E)
+
+    def header(index):
+        at = offset + index * size
+        name, _, flags = struct.unpack_from(order + "II" + word, image, at)
+        place, length = struct.unpack_from(order + word + word, image, at + (0x18 if wide else 0x10))
+        return name, flags, place, length
+
+    _, _, table, table_size = header(names)
+    strings = image[table:table + table_size]
+    sections = []
+    for index in range(1, count):
+        name, flags, _, length = header(index)
+        sections.append((strings[name:strings.index(b"\0", name)].decode(), flags, length))
+    return sections
+
+
+def writable_sections(program, inputs, directory):
+    """Each section, of the program or of an object the link took, that is
+    allocated, holds something and asks to be written, but the program's
+    .dynamic, which the linker makes and nothing writes."""
+    found = []
+    for path in inputs:
+        for name, flags, length in elf_sections(os.path.join(directory, path)) or []:
+            if flags & 0x3 == 0x3 and length:  # SHF_WRITE | SHF_ALLOC
+                found.append(f"{name} of {path}")
+    for name, flags, length in elf_sections(program) or []:
+        if flags & 0x3 == 0x3 and length and name != ".dynamic":
+            found.append(f"{name} of the program")
+    return found
+
+
+def wrong_entry(link_map, program, symbol):
+    """A line to print where the program does not start at symbol, or None."""
+    placed = re.search(r"^\s+0x([0-9a-f]+)\s+" + re.escape(symbol) + r"$", link_map, re.M)
+    if placed is None:
+        return f"the map places no {symbol}, the program's own entry"
+    entry = entry_address(program)
+    if entry != int(placed[1], 16):
+        shown = "unknown" if entry is None else f"{entry:#x}"
+        return (f"the program starts at {shown}, not at its own entry {symbol} "
+                f"({int(placed[1], 16):#x}): an option of the link set another")
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--map", required=True)
     parser.add_argument("--script", required=True)
     parser.add_argument("--directory", default=os.curdir)
+    parser.add_argument("--program")
+    parser.add_argument("--entry")
     parser.add_argument("--input", nargs="+", required=True)
     args = parser.parse_args()
+    try:
+        check(args)
+    except SystemExit:
+        if args.program and os.path.lexists(args.program):
+            os.remove(args.program)
+        raise
+
+
+def check(args):
+    """Exits with the refusal's words where the link is not the project's own."""
     with open(args.map, encoding="utf-8", errors="replace") as file:
         link_map = file.read()
     with open(args.script, encoding="utf-8") as file:
@@ -122,6 +220,12 @@ def main():
     if found:
         sys.exit(f"{args.map}: the link took what the build did not give it, which is not "
                  "the project's own:\n  " + "\n  ".join(found))
+    if args.program and (problem := wrong_entry(link_map, args.program, args.entry)):
+        sys.exit(f"{args.program}: {problem}")
+    if args.program and (sections := writable_sections(args.program, args.input, args.directory)):
+        sys.exit(f"{args.program}: nothing of the program may be writable, and these sections "
+                 "ask to be written: " + ", ".join(sections)
+                 + " (an input section that asked for write permission: a variable placed there)")
 
 
 if __name__ == "__main__":
