@@ -126,6 +126,9 @@ endif()
 #                                  own on Linux, the linker's built-in one
 #                                  on Windows (written out here, for the
 #                                  check to read its data statements)
+# The Windows image's promises, as link options (below), which the tests'
+# control of the image takes too.
+set(SUBTYPES_PE_PROMISES -Wl,--dynamicbase,--nxcompat,--no-seh,--tsaware)
 set(SUBTYPES_PROGRAM_LINK_OPTIONS -nostdlib)
 if(NOT SUBTYPES_OWN_ENTRY)
   # Linked through the C runtime instead (subtypes_link_program()).
@@ -147,6 +150,25 @@ elseif(WIN32)
   # linker names it (src/entry/windows.cpp).
   set(SUBTYPES_PROGRAM_ENTRY _subtypes_start@4)
   list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -nostartfiles "-Wl,-e,${SUBTYPES_PROGRAM_ENTRY}")
+  # What the image promises Windows, which the check after the link holds
+  # it to (SUBTYPES_PE_CHARACTERISTICS, its DllCharacteristics): loaded at a
+  # random address and its data never run (ASLR and DEP), no structured
+  # exception handler, since it has none, and at home on a terminal server,
+  # since it has no user interface. A link option of the caller's that
+  # turns one off is refused here, in words.
+  list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS "${SUBTYPES_PE_PROMISES}")
+  set(SUBTYPES_PE_CHARACTERISTICS 0x8540)
+  set(link_flags "${CMAKE_EXE_LINKER_FLAGS}")
+  if(CMAKE_BUILD_TYPE)
+    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+    string(APPEND link_flags " ${CMAKE_EXE_LINKER_FLAGS_${config}}")
+  endif()
+  if(link_flags MATCHES "--disable-(dynamicbase|nxcompat|no-seh|tsaware)")
+    message(FATAL_ERROR "The Windows program is loaded at a random address, never runs its data, "
+      "has no exception handler and is at home on a terminal server (--dynamicbase, --nxcompat, "
+      "--no-seh, --tsaware), and the link options given (${link_flags}) turn off "
+      "--${CMAKE_MATCH_1}: configure without it")
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # The toolchain's -pthread, which has nothing to link here.
     list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS -Wno-unused-command-line-argument)
@@ -201,7 +223,9 @@ function(subtypes_link_program target entry)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${SUBTYPES_PYTHON}" "${SUBTYPES_OWN_CODE_ONLY}" --map "${map}"
       --script "${SUBTYPES_PROGRAM_LINK_SCRIPT}" --directory "${linked_in}"
-      --program "$<TARGET_FILE:${target}>" --entry "${SUBTYPES_PROGRAM_ENTRY}" --input ${inputs}
+      --program "$<TARGET_FILE:${target}>" --entry "${SUBTYPES_PROGRAM_ENTRY}"
+      $<$<BOOL:${SUBTYPES_PE_CHARACTERISTICS}>:--characteristics=${SUBTYPES_PE_CHARACTERISTICS}>
+      --input ${inputs}
     COMMENT "Checking that the link of ${target} took only what the build gave it, and starts at its own entry"
     COMMAND_EXPAND_LISTS VERBATIM)
   set_property(TARGET ${target} PROPERTY SUBTYPES_LINK_MAP "${map}")

@@ -4,7 +4,8 @@
 """Fails unless a link took exactly the inputs the build gave it.
 
 own_code_only.py --map LINK_MAP --script LINKER_SCRIPT [--directory DIR]
-                 [--program PROGRAM --entry SYMBOL] --input FILE...
+                 [--program PROGRAM --entry SYMBOL [--characteristics BITS]]
+                 --input FILE...
 
 Reads the GNU linker's map of a program (-Map) and holds it to the link's
 own inputs, the files FILE... that the build made from the project's
@@ -26,7 +27,8 @@ link that sets another (-e) is refused too; and an ELF program may have no
 section that asks to be written but the linker's own dynamic section (on
 a read-only page, an input section that asked for write permission, a
 variable placed by an attribute in .rodata, .text or .eh_frame, is a
-program that dies at its first store).
+program that dies at its first store). With BITS, a PE program's
+DllCharacteristics must hold every one of them.
 A relative path is taken from DIR, the folder the linker ran in (default:
 the current one). Prints each file, member or statement that is not the
 project's own, and exits 1 if there is any, having removed PROGRAM, so that
@@ -178,9 +180,24 @@ def writable_sections(program, inputs, directory):
     return found
 
 
+def missing_characteristics(program, wanted):
+    """The bits of wanted that a PE program's DllCharacteristics lack."""
+    with open(program, "rb") as file:
+        head = file.read(4096)
+    if head[:2] != b"MZ":
+        return 0
+    optional = struct.unpack_from("<I", head, 0x3C)[0] + 24
+    held, = struct.unpack_from("<H", head, optional + 70)
+    return wanted & ~held
+
+
 def wrong_entry(link_map, program, symbol):
     """A line to print where the program does not start at symbol, or None."""
-    placed = re.search(r"^\s+0x([0-9a-f]+)\s+" + re.escape(symbol) + r"$", link_map, re.M)
+    # (A PE map names a symbol without the underscore that C adds there.)
+    for name in (symbol, symbol[1:]) if symbol.startswith("_") else (symbol,):
+        placed = re.search(r"^\s+0x([0-9a-f]+)\s+" + re.escape(name) + r"$", link_map, re.M)
+        if placed:
+            break
     if placed is None:
         return f"the map places no {symbol}, the program's own entry"
     entry = entry_address(program)
@@ -198,6 +215,7 @@ def main():
     parser.add_argument("--directory", default=os.curdir)
     parser.add_argument("--program")
     parser.add_argument("--entry")
+    parser.add_argument("--characteristics", type=lambda text: int(text, 0), default=0)
     parser.add_argument("--input", nargs="+", required=True)
     args = parser.parse_args()
     try:
@@ -222,6 +240,9 @@ def check(args):
                  "the project's own:\n  " + "\n  ".join(found))
     if args.program and (problem := wrong_entry(link_map, args.program, args.entry)):
         sys.exit(f"{args.program}: {problem}")
+    if args.program and (missing := missing_characteristics(args.program, args.characteristics)):
+        sys.exit(f"{args.program}: its DllCharacteristics lack {missing:#06x} of "
+                 f"{args.characteristics:#06x}: an option of the link turned them off")
     if args.program and (sections := writable_sections(args.program, args.input, args.directory)):
         sys.exit(f"{args.program}: nothing of the program may be writable, and these sections "
                  "ask to be written: " + ", ".join(sections)

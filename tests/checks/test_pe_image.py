@@ -13,7 +13,9 @@ found missing, or empty.
 
 The program must
   - be a 32-bit x86 console program (PE32, i386, the console subsystem);
-  - keep address-space randomisation and data-execution prevention;
+  - keep address-space randomisation and data-execution prevention, and
+    say that it has no structured exception handler and is aware of a
+    terminal server;
   - import only DLLs that every Windows installation has (KERNEL32.dll and
     msvcrt.dll), so that it needs nothing else installed, and nothing from
     the newer C runtimes (ucrtbase, api-ms-win-*, vcruntime); with
@@ -63,7 +65,10 @@ def test_a_32_bit_console_program(headers):
     assert headers["subsystem"] == "IMAGE_SUBSYSTEM_WINDOWS_CUI", "not a console program"
 
 
-@pytest.mark.parametrize("protection", ["DYNAMIC_BASE", "NX_COMPAT"])
+# Loaded at a random address, its data never run, no exception handler (it
+# has none), at home on a terminal server (it has no user interface).
+@pytest.mark.parametrize("protection", ["DYNAMIC_BASE", "NX_COMPAT", "NO_SEH",
+                                        "TERMINAL_SERVER_AWARE"])
 def test_keeps_its_protections(headers, protection):
     assert f"IMAGE_DLLCHARACTERISTICS_{protection}" in headers["dll_characteristics"]
 
