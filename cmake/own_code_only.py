@@ -24,7 +24,7 @@ the project's own definition):
 With PROGRAM, the linked program (ELF or PE), its entry must be the
 address the map gives SYMBOL, the project's own entry: an option of the
 link that sets another (-e) is refused too; and an ELF program may have no
-section that asks to be written but the linker's own dynamic section (on
+section that asks to be written but those the linker makes itself (on
 a read-only page, an input section that asked for write permission, a
 variable placed by an attribute in .rodata, .text or .eh_frame, is a
 program that dies at its first store). With BITS, a PE program's
@@ -50,6 +50,10 @@ MEMBERS = "Archive member included to satisfy reference by file (symbol)"
 # The pseudo-files the linker names itself, for code it makes: ELF's stubs
 # and PE's import tables.
 PSEUDO_FILES = ("linker stubs", "dll stuff")
+# The sections of the program that the linker itself makes writable, and
+# that nothing writes with no loader: the dynamic section, and the reserved
+# entries of the table of procedure addresses (src/entry/linux.ld).
+LINKERS_OWN = (".dynamic", ".got.plt")
 # What GCC's link-time optimisation writes and loads at the link.
 LTRANS = re.compile(r"\.ltrans[0-9]*(\.ltrans)?\.o$")
 # A data statement as the map shows it, with its address and size, and as a
@@ -167,15 +171,15 @@ def elf_sections(path):
 
 def writable_sections(program, inputs, directory):
     """Each section, of the program or of an object the link took, that is
-    allocated, holds something and asks to be written, but the program's
-    .dynamic, which the linker makes and nothing writes."""
+    allocated, holds something and asks to be written, but those of the
+    program that the linker makes and nothing writes (LINKERS_OWN)."""
     found = []
     for path in inputs:
         for name, flags, length in elf_sections(os.path.join(directory, path)) or []:
             if flags & 0x3 == 0x3 and length:  # SHF_WRITE | SHF_ALLOC
                 found.append(f"{name} of {path}")
     for name, flags, length in elf_sections(program) or []:
-        if flags & 0x3 == 0x3 and length and name != ".dynamic":
+        if flags & 0x3 == 0x3 and length and name not in LINKERS_OWN:
             found.append(f"{name} of the program")
     return found
 

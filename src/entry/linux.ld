@@ -43,6 +43,12 @@ SECTIONS
   .eh_frame_hdr : { *(.eh_frame_hdr) } :readonly :frames
   .eh_frame : { KEEP(*(.eh_frame)) } :readonly
   .sframe : { *(.sframe) }
+  /* The three reserved entries of the table of procedure addresses, which
+   * binutils 2.44 and later make for such a program even though nothing calls
+   * through it (.calls below stays empty): with no loader, nothing reads or
+   * writes them, so they lie on a read-only page, and they may be no more
+   * than those three. */
+  .got.plt : { *(.got.plt) }
 
   /* Must stay empty: see the assertions below. */
   .relocations : { *(.rela.* .rel.*) }
@@ -81,3 +87,4 @@ SECTIONS
 ASSERT(SIZEOF(.writable) == 0, "the program may hold no writable data, no initializer and no table of addresses: nothing of it is writable once loaded, and nothing runs before its entry")
 ASSERT(SIZEOF(.relocations) == 0, "the program may have no relocation: nothing applies one")
 ASSERT(SIZEOF(.calls) == 0, "the program may call nothing through a table of addresses")
+ASSERT(SIZEOF(.got.plt) <= 24, "the program's table of procedure addresses may hold only its three reserved entries: nothing calls through it")
