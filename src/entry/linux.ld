@@ -44,7 +44,7 @@ SECTIONS
   .eh_frame : { KEEP(*(.eh_frame)) } :readonly
   .sframe : { *(.sframe) }
   /* The three reserved entries of the table of procedure addresses, which
-   * binutils 2.44 and later make for such a program even though nothing calls
+   * binutils 2.47 (Debian testing) makes for such a program even though nothing calls
    * through it (.calls below stays empty): with no loader, nothing reads or
    * writes them, so they lie on a read-only page, and they may be no more
    * than those three. */
@@ -62,7 +62,6 @@ SECTIONS
   .text : { *(.text .text.*) } :code
 
   /* Not loaded. */
-  .comment 0 : { *(.comment) }
   .debug_aranges 0 : { *(.debug_aranges) }
   .debug_pubnames 0 : { *(.debug_pubnames) }
   .debug_info 0 : { *(.debug_info) }
@@ -81,7 +80,8 @@ SECTIONS
   .debug_names 0 : { *(.debug_names) }
   .debug_rnglists 0 : { *(.debug_rnglists) }
   .debug_str_offsets 0 : { *(.debug_str_offsets) }
-  /DISCARD/ : { *(.note.GNU-stack) *(.gnu.version*) *(.interp) }
+  /* The compilers' names (.comment) say nothing the program needs. */
+  /DISCARD/ : { *(.note.GNU-stack) *(.gnu.version*) *(.interp) *(.comment) }
 }
 
 ASSERT(SIZEOF(.writable) == 0, "the program may hold no writable data, no initializer and no table of addresses: nothing of it is writable once loaded, and nothing runs before its entry")
