@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 #
 # cmake -DSOURCE=<project> -DWORK=<dir> -DGENERATOR=<generator> -DCOMPILER=<c++>
-#       -DEXPECT=refused|sound [-DPATTERN=<regex>] -DSETTINGS=<-D...;...> -P build_route.cmake
+#       -DEXPECT=refused|sound [-DPATTERN=<regex>] [-DTESTS=<program_tests>]
+#       -DSETTINGS=<-D...;...> -P build_route.cmake
 #
 # One row of the table of builds the project refuses or makes sound: the
 # project, configured in a fresh WORK with SETTINGS (its tests off), and
@@ -11,7 +12,8 @@
 #            PATTERN; it leaves no program in the tree's bin/, and an install
 #            of the tree fails, so that nothing after the build ships it;
 #   sound    it builds, and the program it makes ends with status 0,
-#            writing nothing.
+#            writing nothing; with TESTS, the process tests, copied beside
+#            it (with the controls beside them), pass against it too.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
@@ -51,6 +53,17 @@ elseif(EXPECT STREQUAL "sound")
     execute_process(COMMAND ${programs} RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
     if(NOT status EQUAL 0 OR NOT said STREQUAL "")
       problem("its program ended with ${status}, writing `${said}`")
+    endif()
+    if(TESTS)
+      get_filename_component(folder "${TESTS}" DIRECTORY)
+      file(GLOB controls "${folder}/other_gate")
+      file(COPY "${TESTS}" ${controls} DESTINATION "${WORK}/build/bin")
+      get_filename_component(tests_name "${TESTS}" NAME)
+      execute_process(COMMAND "${WORK}/build/bin/${tests_name}" --gtest_brief=1
+        RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+      if(NOT status EQUAL 0)
+        problem("the process tests failed against its program:\n${said}")
+      endif()
     endif()
   endif()
 else()
