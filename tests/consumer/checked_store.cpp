@@ -3,8 +3,8 @@
 //
 // Stores its one argument, checked, into a subtype of 1 .. 10. With
 // CONSUMER_IMPORT it includes every header and then imports the module
-// too, as a program may: the two give the same entities (ordinary_uses.cpp
-// imports first).
+// too, as a program may: the two give the same entities (GCC 16 refuses a
+// header after the import, so this is the order README gives).
 #include <cstdlib>
 
 #include <subtypes/array.hpp>   // IWYU pragma: keep

@@ -10,8 +10,7 @@
 // wrong and ends with status 1, or ends with status 0 in silence. Its
 // argument, when given, is the number read from outside: "7". With
 // CONSUMER_IMPORT it takes the subtype by `import subtypes;`, after the
-// standard headers, and then includes the headers as well; otherwise by the
-// headers alone.
+// standard headers, and otherwise by the headers.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -38,14 +37,13 @@
 
 #ifdef CONSUMER_IMPORT
 import subtypes;
-#endif
-// After the import too, in either order with it (checked_store.cpp
-// includes first).
+#else
 #include <subtypes/array.hpp>
 #include <subtypes/format.hpp>
 #include <subtypes/limits.hpp>
 #include <subtypes/ranges.hpp>
 #include <subtypes/subtype.hpp>
+#endif
 
 namespace {
 
