@@ -708,17 +708,28 @@ struct operand<T, true> {
 // A number as a refusal's line shows it: its sign and its magnitude, so
 // that one format prints a value of any integer type.
 struct shown {
-  const char* sign;
+  bool negative;
   std::uint64_t magnitude;
 };
 template <typename T>
 constexpr shown show(T number) noexcept {
   if constexpr (is_signed_integer<T>) {
     if (number < 0) {
-      return {"-", std::uint64_t{0} - static_cast<std::uint64_t>(number)};
+      return {true, std::uint64_t{0} - static_cast<std::uint64_t>(number)};
     }
   }
-  return {"", static_cast<std::uint64_t>(number)};
+  return {false, static_cast<std::uint64_t>(number)};
+}
+
+// Writes one number of a refusal's line to standard error. (Each part of
+// the line has a format of its own, which takes numbers alone: a format that
+// took the sign as text would be refused by the strictest warnings.)
+inline void write(shown number) noexcept {
+  if (number.negative) {
+    static_cast<void>(std::fprintf(stderr, "-%" PRIu64, number.magnitude));
+  } else {
+    static_cast<void>(std::fprintf(stderr, "%" PRIu64, number.magnitude));
+  }
 }
 
 // Not constexpr, so that arithmetic with no result does not compile in a
@@ -728,26 +739,33 @@ constexpr shown show(T number) noexcept {
 [[noreturn, gnu::cold, gnu::noinline]] inline void arithmetic_overflowed(shown left, char operation,
                                                                          shown right, shown least,
                                                                          shown greatest) noexcept {
-  static_cast<void>(std::fprintf(stderr,
-                                 "subtype arithmetic failed: %s%" PRIu64 " %c %s%" PRIu64
-                                 " is outside %s%" PRIu64 " .. %s%" PRIu64 "\n",
-                                 left.sign, left.magnitude, operation, right.sign, right.magnitude,
-                                 least.sign, least.magnitude, greatest.sign, greatest.magnitude));
+  static_cast<void>(std::fprintf(stderr, "subtype arithmetic failed: "));
+  write(left);
+  static_cast<void>(std::fprintf(stderr, " %c ", operation));
+  write(right);
+  static_cast<void>(std::fprintf(stderr, " is outside "));
+  write(least);
+  static_cast<void>(std::fprintf(stderr, " .. "));
+  write(greatest);
+  static_cast<void>(std::fprintf(stderr, "\n"));
   end_process();
 }
 [[noreturn, gnu::cold, gnu::noinline]] inline void divided_by_zero(shown left,
                                                                    char operation) noexcept {
-  static_cast<void>(std::fprintf(stderr,
-                                 "subtype arithmetic failed: %s%" PRIu64 " %c 0 divides by zero\n",
-                                 left.sign, left.magnitude, operation));
+  static_cast<void>(std::fprintf(stderr, "subtype arithmetic failed: "));
+  write(left);
+  static_cast<void>(std::fprintf(stderr, " %c 0 divides by zero\n", operation));
   end_process();
 }
 [[noreturn, gnu::cold, gnu::noinline]] inline void negation_overflowed(shown value, shown least,
                                                                        shown greatest) noexcept {
-  static_cast<void>(std::fprintf(
-      stderr,
-      "subtype arithmetic failed: -(%s%" PRIu64 ") is outside %s%" PRIu64 " .. %s%" PRIu64 "\n",
-      value.sign, value.magnitude, least.sign, least.magnitude, greatest.sign, greatest.magnitude));
+  static_cast<void>(std::fprintf(stderr, "subtype arithmetic failed: -("));
+  write(value);
+  static_cast<void>(std::fprintf(stderr, ") is outside "));
+  write(least);
+  static_cast<void>(std::fprintf(stderr, " .. "));
+  write(greatest);
+  static_cast<void>(std::fprintf(stderr, "\n"));
   end_process();
 }
 
