@@ -708,24 +708,24 @@ struct operand<T, true> {
 // A number as a refusal's line shows it: its sign and its magnitude, so
 // that one format prints a value of any integer type.
 struct shown {
-  bool negative;
+  std::uint64_t negative;  // 1 or 0: as wide as the magnitude, so that no byte pads the pair
   std::uint64_t magnitude;
 };
 template <typename T>
 constexpr shown show(T number) noexcept {
   if constexpr (is_signed_integer<T>) {
     if (number < 0) {
-      return {true, std::uint64_t{0} - static_cast<std::uint64_t>(number)};
+      return {1, std::uint64_t{0} - static_cast<std::uint64_t>(number)};
     }
   }
-  return {false, static_cast<std::uint64_t>(number)};
+  return {0, static_cast<std::uint64_t>(number)};
 }
 
 // Writes one number of a refusal's line to standard error. (Each part of
 // the line has a format of its own, which takes numbers alone: a format that
 // took the sign as text would be refused by the strictest warnings.)
 inline void write(shown number) noexcept {
-  if (number.negative) {
+  if (number.negative != 0) {
     static_cast<void>(std::fprintf(stderr, "-%" PRIu64, number.magnitude));
   } else {
     static_cast<void>(std::fprintf(stderr, "%" PRIu64, number.magnitude));
