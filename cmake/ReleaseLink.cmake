@@ -95,20 +95,26 @@ endif()
 
 set(SUBTYPES_OWN_CODE_ONLY "${CMAKE_CURRENT_LIST_DIR}/own_code_only.py")
 
+# The caller's compile and link flags, and its setting of link-time
+# optimisation, for this build's configuration: what the refusals of a
+# build at the program's own entry read (here, and for Windows below).
+set(caller_compile_flags "${CMAKE_CXX_FLAGS}")
+set(caller_link_flags "${CMAKE_EXE_LINKER_FLAGS}")
+set(caller_lto "${CMAKE_INTERPROCEDURAL_OPTIMIZATION}")
+if(CMAKE_BUILD_TYPE)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  string(APPEND caller_compile_flags " ${CMAKE_CXX_FLAGS_${config}}")
+  string(APPEND caller_link_flags " ${CMAKE_EXE_LINKER_FLAGS_${config}}")
+  if(DEFINED CMAKE_INTERPROCEDURAL_OPTIMIZATION_${config})
+    set(caller_lto "${CMAKE_INTERPROCEDURAL_OPTIMIZATION_${config}}")
+  endif()
+endif()
+
 # Interprocedural optimisation has nothing to work on in the program, which
 # is one translation unit, and its link would take objects that the compiler
 # writes at link time, which no check can tell from code of others.
 if(SUBTYPES_OWN_ENTRY)
-  set(lto_flags "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}")
-  set(lto_setting "${CMAKE_INTERPROCEDURAL_OPTIMIZATION}")
-  if(CMAKE_BUILD_TYPE)
-    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-    string(APPEND lto_flags " ${CMAKE_CXX_FLAGS_${config}} ${CMAKE_EXE_LINKER_FLAGS_${config}}")
-    if(DEFINED CMAKE_INTERPROCEDURAL_OPTIMIZATION_${config})
-      set(lto_setting "${CMAKE_INTERPROCEDURAL_OPTIMIZATION_${config}}")
-    endif()
-  endif()
-  if(lto_setting OR lto_flags MATCHES "(^| )-flto([= ]|$)")
+  if(caller_lto OR "${caller_compile_flags} ${caller_link_flags}" MATCHES "(^| )-flto([= ]|$)")
     message(FATAL_ERROR "Link-time optimisation (CMAKE_INTERPROCEDURAL_OPTIMIZATION, or its "
       "_<CONFIG> form, or -flto) is "
       "not supported for the program at its own entry because the program is one translation "
@@ -158,15 +164,10 @@ elseif(WIN32)
   # turns one off is refused here, in words.
   list(APPEND SUBTYPES_PROGRAM_LINK_OPTIONS "${SUBTYPES_PE_PROMISES}")
   set(SUBTYPES_PE_CHARACTERISTICS 0x8540)
-  set(link_flags "${CMAKE_EXE_LINKER_FLAGS}")
-  if(CMAKE_BUILD_TYPE)
-    string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
-    string(APPEND link_flags " ${CMAKE_EXE_LINKER_FLAGS_${config}}")
-  endif()
-  if(link_flags MATCHES "--disable-(dynamicbase|nxcompat|no-seh|tsaware)")
+  if(caller_link_flags MATCHES "--disable-(dynamicbase|nxcompat|no-seh|tsaware)")
     message(FATAL_ERROR "The Windows program is loaded at a random address, never runs its data, "
       "has no exception handler and is at home on a terminal server (--dynamicbase, --nxcompat, "
-      "--no-seh, --tsaware), and the link options given (${link_flags}) turn off "
+      "--no-seh, --tsaware), and the link options given (${caller_link_flags}) turn off "
       "--${CMAKE_MATCH_1}: configure without it")
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

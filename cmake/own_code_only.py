@@ -125,32 +125,40 @@ def foreign(link_map, script, inputs, directory):
     return found
 
 
-def entry_address(program):
+def elf_layout(image):
+    """An ELF image's byte order and word, or None for any other image."""
+    if image[:4] != b"\x7fELF":
+        return None
+    return ("<" if image[5] == 1 else ">"), ("Q" if image[4] == 2 else "I")
+
+
+def pe_optional_header(image):
+    """Where a PE image's optional header starts, or None for any other."""
+    if image[:2] != b"MZ":
+        return None
+    return struct.unpack_from("<I", image, 0x3C)[0] + 24
+
+
+def entry_address(image):
     """The address a program starts at, from its ELF or PE header."""
-    with open(program, "rb") as file:
-        head = file.read(4096)
-    if head[:4] == b"\x7fELF":
-        order = "<" if head[5] == 1 else ">"
-        return struct.unpack_from(order + ("Q" if head[4] == 2 else "I"), head, 24)[0]
-    if head[:2] == b"MZ":
-        optional = struct.unpack_from("<I", head, 0x3C)[0] + 24
-        magic, = struct.unpack_from("<H", head, optional)
-        relative, = struct.unpack_from("<I", head, optional + 16)
-        base, = (struct.unpack_from("<I", head, optional + 28) if magic == 0x10B
-                 else struct.unpack_from("<Q", head, optional + 24))
+    if layout := elf_layout(image):
+        order, word = layout
+        return struct.unpack_from(order + word, image, 24)[0]
+    if (optional := pe_optional_header(image)) is not None:
+        magic, = struct.unpack_from("<H", image, optional)
+        relative, = struct.unpack_from("<I", image, optional + 16)
+        base, = (struct.unpack_from("<I", image, optional + 28) if magic == 0x10B
+                 else struct.unpack_from("<Q", image, optional + 24))
         return base + relative
     return None
 
 
-def elf_sections(path):
-    """An ELF file's sections as (name, flags, size), or None for any other."""
-    with open(path, "rb") as file:
-        image = file.read()
-    if image[:4] != b"\x7fELF":
+def elf_sections(image):
+    """An ELF image's sections as (name, flags, size), or None for any other."""
+    if not (layout := elf_layout(image)):
         return None
-    wide = image[4] == 2
-    order = "<" if image[5] == 1 else ">"
-    word = "Q" if wide else "I"
+    order, word = layout
+    wide = word == "Q"
     offset, = struct.unpack_from(order + word, image, 0x28 if wide else 0x20)
     size, count, names = struct.unpack_from(order + "HHH", image, 0x3A if wide else 0x2E)
 
@@ -169,33 +177,32 @@ def elf_sections(path):
     return sections
 
 
-def writable_sections(program, inputs, directory):
+def writable_sections(image, inputs, directory):
     """Each section, of the program or of an object the link took, that is
     allocated, holds something and asks to be written, but those of the
     program that the linker makes and nothing writes (LINKERS_OWN)."""
     found = []
     for path in inputs:
-        for name, flags, length in elf_sections(os.path.join(directory, path)) or []:
+        with open(os.path.join(directory, path), "rb") as file:
+            sections = elf_sections(file.read()) or []
+        for name, flags, length in sections:
             if flags & 0x3 == 0x3 and length:  # SHF_WRITE | SHF_ALLOC
                 found.append(f"{name} of {path}")
-    for name, flags, length in elf_sections(program) or []:
+    for name, flags, length in elf_sections(image) or []:
         if flags & 0x3 == 0x3 and length and name not in LINKERS_OWN:
             found.append(f"{name} of the program")
     return found
 
 
-def missing_characteristics(program, wanted):
+def missing_characteristics(image, wanted):
     """The bits of wanted that a PE program's DllCharacteristics lack."""
-    with open(program, "rb") as file:
-        head = file.read(4096)
-    if head[:2] != b"MZ":
+    if (optional := pe_optional_header(image)) is None:
         return 0
-    optional = struct.unpack_from("<I", head, 0x3C)[0] + 24
-    held, = struct.unpack_from("<H", head, optional + 70)
+    held, = struct.unpack_from("<H", image, optional + 70)
     return wanted & ~held
 
 
-def wrong_entry(link_map, program, symbol):
+def wrong_entry(link_map, image, symbol):
     """A line to print where the program does not start at symbol, or None."""
     # (A PE map names a symbol without the underscore that C adds there.)
     for name in (symbol, symbol[1:]) if symbol.startswith("_") else (symbol,):
@@ -204,7 +211,7 @@ def wrong_entry(link_map, program, symbol):
             break
     if placed is None:
         return f"the map places no {symbol}, the program's own entry"
-    entry = entry_address(program)
+    entry = entry_address(image)
     if entry != int(placed[1], 16):
         shown = "unknown" if entry is None else f"{entry:#x}"
         return (f"the program starts at {shown}, not at its own entry {symbol} "
@@ -242,12 +249,16 @@ def check(args):
     if found:
         sys.exit(f"{args.map}: the link took what the build did not give it, which is not "
                  "the project's own:\n  " + "\n  ".join(found))
-    if args.program and (problem := wrong_entry(link_map, args.program, args.entry)):
+    if not args.program:
+        return
+    with open(args.program, "rb") as file:
+        image = file.read()
+    if problem := wrong_entry(link_map, image, args.entry):
         sys.exit(f"{args.program}: {problem}")
-    if args.program and (missing := missing_characteristics(args.program, args.characteristics)):
+    if missing := missing_characteristics(image, args.characteristics):
         sys.exit(f"{args.program}: its DllCharacteristics lack {missing:#06x} of "
                  f"{args.characteristics:#06x}: an option of the link turned them off")
-    if args.program and (sections := writable_sections(args.program, args.input, args.directory)):
+    if sections := writable_sections(image, args.input, args.directory):
         sys.exit(f"{args.program}: nothing of the program may be writable, and these sections "
                  "ask to be written: " + ", ".join(sections)
                  + " (an input section that asked for write permission: a variable placed there)")

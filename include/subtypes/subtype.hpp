@@ -732,6 +732,15 @@ inline void write(shown number) noexcept {
   }
 }
 
+// The end of a line of overflow: the bounds of the result's type.
+inline void write_outside(shown least, shown greatest) noexcept {
+  static_cast<void>(std::fprintf(stderr, " is outside "));
+  write(least);
+  static_cast<void>(std::fprintf(stderr, " .. "));
+  write(greatest);
+  static_cast<void>(std::fprintf(stderr, "\n"));
+}
+
 // Not constexpr, so that arithmetic with no result does not compile in a
 // constant expression; at run time each ends the process after one line
 // on standard error, as a refused store does. Out of line, once in a
@@ -743,11 +752,7 @@ inline void write(shown number) noexcept {
   write(left);
   static_cast<void>(std::fprintf(stderr, " %c ", operation));
   write(right);
-  static_cast<void>(std::fprintf(stderr, " is outside "));
-  write(least);
-  static_cast<void>(std::fprintf(stderr, " .. "));
-  write(greatest);
-  static_cast<void>(std::fprintf(stderr, "\n"));
+  write_outside(least, greatest);
   end_process();
 }
 [[noreturn, gnu::cold, gnu::noinline]] inline void divided_by_zero(shown left,
@@ -761,11 +766,8 @@ inline void write(shown number) noexcept {
                                                                        shown greatest) noexcept {
   static_cast<void>(std::fprintf(stderr, "subtype arithmetic failed: -("));
   write(value);
-  static_cast<void>(std::fprintf(stderr, ") is outside "));
-  write(least);
-  static_cast<void>(std::fprintf(stderr, " .. "));
-  write(greatest);
-  static_cast<void>(std::fprintf(stderr, "\n"));
+  static_cast<void>(std::fprintf(stderr, ")"));
+  write_outside(least, greatest);
   end_process();
 }
 
