@@ -6,7 +6,8 @@
 # .clang-format, never applied), clang-tidy (.clang-tidy) and cppcheck.
 # clang-format and clang-tidy are those of one LLVM release
 # (scripts/releases.sh), so that they read the sources alike on every Debian
-# release; cppcheck is the machine's own. Every translation unit is checked
+# release (Debian testing, which lacks it, has a later one that the sources
+# pass too); cppcheck is the machine's own. Every translation unit is checked
 # with the flags that a build's compile commands give it: those of the
 # native build, then those that only the Windows build compiles, with the
 # flags of the Windows build by Clang, which names every folder it reads.
@@ -15,8 +16,9 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/releases.sh
 
-clang_format=clang-format-$static_checks_llvm
-clang_tidy=clang-tidy-$static_checks_llvm
+llvm=$(static_checks_llvm)
+clang_format=clang-format-$llvm
+clang_tidy=clang-tidy-$llvm
 jobs=$(nproc)
 native=build/native
 windows=build/windows-x86-clang
@@ -69,7 +71,11 @@ echo "== $(cppcheck --version)"
 # Every finding of severity error, warning, style, performance or
 # portability fails; cppcheck's information messages (about its own limits)
 # are shown and do not. cppcheck is given no system headers to read, so
-# that it reports only on the project's code.
+# that it reports only on the project's code. Set aside: later cppcheck
+# releases (2.22, Debian testing's) take the members of an aggregate, which
+# whoever makes one initializes (the array, as std::array's; the tests'
+# tables of cases), for members that no constructor initializes
+# (uninitMemberVarNoCtor).
 findings=$(mktemp)
 trap 'rm -f "$findings"' EXIT
 for build in "$native" "$windows"; do
@@ -78,6 +84,7 @@ for build in "$native" "$windows"; do
   cppcheck --project="$build/compile_commands.json" --library="$library" --library=googletest \
     --std=c++20 --enable=warning,style,performance,portability --inline-suppr --quiet \
     -j "$jobs" -i"$(cache_value "$build" GOOGLETEST_SOURCE_DIR)" -i"$build" --suppress=missingIncludeSystem \
+    --suppress=uninitMemberVarNoCtor \
     --template='{severity}: {file}:{line}: {message} [{id}]' 2>>"$findings"
 done
 if [[ -s $findings ]]; then

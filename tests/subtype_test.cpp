@@ -364,8 +364,10 @@ static_assert(integers<signed char, short, int, long, long long, unsigned char, 
                        unsigned, unsigned long, unsigned long long, const int, volatile long,
                        const volatile unsigned short>);
 // NOLINTEND(google-runtime-int)
+// NOLINTBEGIN(google-runtime-float): every floating type is refused, the longest too
 static_assert(nonnumbers<bool, char, wchar_t, char8_t, char16_t, char32_t, float, double,
                          long double, const bool, volatile char, const volatile double>);
+// NOLINTEND(google-runtime-float)
 static_assert(subtypes::source<indextype> && !subtypes::integer<indextype> &&
               !subtypes::nonnumber<indextype>);
 template <typename T>
@@ -379,6 +381,7 @@ static_assert(checkable<std::int64_t> && checkable<std::size_t> && checkable<std
 static_assert(!checkable<double> && !checkable<bool> && !checkable<char> && !checkable<char32_t>);
 
 // An unscoped enumeration is its value, as a plain integer would be.
+// NOLINTNEXTLINE(cppcoreguidelines-use-enum-class): unscoped, as the case is
 enum : unsigned char { enumerated_ten = 10 };
 
 // The checks are constant expressions, and compare in the source's type.
@@ -446,8 +449,10 @@ constexpr auto uint64_max = std::numeric_limits<std::uint64_t>::max();
 
 // Enumerations whose underlying type is wider than the base type: their
 // values are checked as that type holds them, never cut to 32 bits first.
+// NOLINTBEGIN(cppcoreguidelines-use-enum-class): unscoped, as the cases are
 enum : std::int64_t { wide_enumerated = 4294967297, wide_enumerated_ten = 10 };
 enum : std::uint64_t { unsigned_wide_enumerated = 4294967301 };
+// NOLINTEND(cppcoreguidelines-use-enum-class)
 
 const source_case sources[] = {
     // Values that a cut to 32 bits would have made admitted ones.
@@ -729,7 +734,8 @@ namespace arithmetic {
 
 // NOLINTBEGIN(google-runtime-int): the language's own integer types, each
 
-enum unscoped : short { tenth = 10 };  // NOLINT(performance-enum-size): promoted, as any enum
+// NOLINTNEXTLINE(performance-enum-size,cppcoreguidelines-use-enum-class): promoted, as any enum
+enum unscoped : short { tenth = 10 };
 
 // The type each operator gives is the one the base type's arithmetic gives
 // with the same other operand, on either side.
@@ -737,7 +743,7 @@ template <typename Other>
 constexpr bool gives_the_base_types_type() {
   const indextype s = 3;
   const std::int32_t b = 3;
-  const Other o{};
+  const Other o{};  // NOLINT(bugprone-invalid-enum-default-initialization): its type alone
   return std::is_same_v<decltype(s + o), decltype(b + o)> &&
          std::is_same_v<decltype(o + s), decltype(o + b)> &&
          std::is_same_v<decltype(s - o), decltype(b - o)> &&
@@ -913,7 +919,8 @@ template struct ranges_over_every_value<subtype<int32_max - 2, int32_max>>;
 template struct ranges_over_every_value<subtype<int32_min, int32_min + 2>>;
 
 static_assert(sum_of_range<indextype>() == 55 && sum_of_range<subtype<7, 7>>() == 7 &&
-              sum_of_range<subtype<int32_max - 2, int32_max>>() == 3 * std::int64_t{int32_max} - 3);
+              sum_of_range<subtype<int32_max - 2, int32_max>>() ==
+                  (3 * std::int64_t{int32_max}) - 3);
 static_assert(std::ranges::size(anyvalue::range()) == 4294967296U);
 
 TEST(Range, GivesEveryAdmittedValueInOrder) {

@@ -262,7 +262,7 @@ template <std::size_t At, typename T, bounded Index>
 }  // namespace subtypes
 
 // (The standard invites these specializations.)
-// NOLINTBEGIN(cert-dcl58-cpp)
+// NOLINTBEGIN(cert-dcl58-cpp,bugprone-std-namespace-modification)
 template <typename T, subtypes::bounded Index>
 struct std::tuple_size<subtypes::array<T, Index>>
     : std::integral_constant<std::size_t, subtypes::array<T, Index>::extent> {};
@@ -271,7 +271,7 @@ struct std::tuple_element<At, subtypes::array<T, Index>> {
   static_assert(At < subtypes::array<T, Index>::extent, "the array has no element there");
   using type = T;
 };
-// NOLINTEND(cert-dcl58-cpp)
+// NOLINTEND(cert-dcl58-cpp,bugprone-std-namespace-modification)
 
 #endif
 #endif

@@ -30,7 +30,7 @@
 #define SUBTYPES_FORMAT 1  // NOLINT(cppcoreguidelines-macro-usage): for #ifdef
 
 // (The standard invites specializations of std::formatter.)
-// NOLINTBEGIN(cert-dcl58-cpp)
+// NOLINTBEGIN(cert-dcl58-cpp,bugprone-std-namespace-modification)
 template <std::int32_t First, std::int32_t Last, typename CharT>
 struct std::formatter<subtypes::subtype<First, Last>, CharT> : std::formatter<std::int32_t, CharT> {
   template <typename FormatContext>
@@ -38,7 +38,7 @@ struct std::formatter<subtypes::subtype<First, Last>, CharT> : std::formatter<st
     return std::formatter<std::int32_t, CharT>::format(static_cast<std::int32_t>(value), context);
   }
 };
-// NOLINTEND(cert-dcl58-cpp)
+// NOLINTEND(cert-dcl58-cpp,bugprone-std-namespace-modification)
 #endif
 #endif
 

@@ -25,14 +25,14 @@
 // Its values are made as they are read, from bounds that are part of its
 // type: it owns nothing, and is copied in constant time.
 // (The standard invites these specializations.)
-// NOLINTBEGIN(cert-dcl58-cpp)
+// NOLINTBEGIN(cert-dcl58-cpp,bugprone-std-namespace-modification)
 namespace std::ranges {
 template <std::int32_t First, std::int32_t Last>
 inline constexpr bool enable_view<subtypes::detail::values_of<First, Last>> = true;
 template <std::int32_t First, std::int32_t Last>
 inline constexpr bool enable_borrowed_range<subtypes::detail::values_of<First, Last>> = true;
 }  // namespace std::ranges
-// NOLINTEND(cert-dcl58-cpp)
+// NOLINTEND(cert-dcl58-cpp,bugprone-std-namespace-modification)
 
 #endif
 #endif

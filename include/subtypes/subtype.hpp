@@ -633,12 +633,18 @@ class detail::values_of {
     position at_ = First;
   };
 
+  // A range's members, which generic code calls on the object, although
+  // they read nothing of it.
+  // cppcheck-suppress functionStatic
   [[nodiscard]] constexpr iterator begin() const noexcept { return iterator{First}; }
+  // cppcheck-suppress functionStatic
   [[nodiscard]] constexpr iterator end() const noexcept {
     return iterator{static_cast<position>(position{Last} + 1)};
   }
   // How many values the subtype admits: up to 2^32, so 64 bits wide.
+  // cppcheck-suppress functionStatic
   [[nodiscard]] constexpr std::uint64_t size() const noexcept { return bounds<subtype>::size; }
+  // cppcheck-suppress functionStatic
   [[nodiscard]] constexpr bool empty() const noexcept { return false; }
 
   // The value offset places after the first bound, which must be one of
@@ -690,6 +696,7 @@ struct limited<T, true> {
 template <typename T, bool = is_subtype<T>>
 struct operand {
   using limits = std::numeric_limits<typename limited<T>::type>;
+  // NOLINTNEXTLINE(bugprone-invalid-enum-default-initialization): its type alone, never a value
   using type = decltype(+T{});
   // NOLINTBEGIN(bugprone-signed-char-misuse,cert-str34-c): a number, promoted
   static constexpr type least = limits::min();
@@ -972,7 +979,7 @@ auto operator>>(Stream& in, subtype<First, Last>& value)
 // std::totally_ordered_with, the std::ranges algorithms) compares them as
 // the plain integers they are. (The standard invites these
 // specializations.)
-// NOLINTBEGIN(cert-dcl58-cpp)
+// NOLINTBEGIN(cert-dcl58-cpp,bugprone-std-namespace-modification)
 template <std::int32_t First, std::int32_t Last>
 struct std::common_type<subtypes::subtype<First, Last>, std::int32_t> {
   using type = std::int32_t;
@@ -981,7 +988,7 @@ template <std::int32_t First, std::int32_t Last>
 struct std::common_type<std::int32_t, subtypes::subtype<First, Last>> {
   using type = std::int32_t;
 };
-// NOLINTEND(cert-dcl58-cpp)
+// NOLINTEND(cert-dcl58-cpp,bugprone-std-namespace-modification)
 
 // std::numeric_limits, for generic code that asks it for a type's bounds:
 // min() and lowest() are the first bound, max() the last, is_signed says
@@ -994,7 +1001,7 @@ struct std::common_type<std::int32_t, subtypes::subtype<First, Last>> {
 // the type, so that every unit that knows a subtype asks the same
 // std::numeric_limits of it.
 // (The standard invites specializations of std::numeric_limits.)
-// NOLINTBEGIN(cert-dcl58-cpp)
+// NOLINTBEGIN(cert-dcl58-cpp,bugprone-std-namespace-modification)
 #ifdef _LIBCPP_VERSION
 #define SUBTYPES_LIMITS_KEY class  // the class key of the library's own template
 #else
@@ -1019,18 +1026,18 @@ SUBTYPES_LIMITS_KEY std::numeric_limits<subtypes::subtype<First, Last>>
   [[nodiscard]] static constexpr type denorm_min() noexcept { return type(); }
 };
 #undef SUBTYPES_LIMITS_KEY
-// NOLINTEND(cert-dcl58-cpp)
+// NOLINTEND(cert-dcl58-cpp,bugprone-std-namespace-modification)
 
 // A subtype hashes as its value does.
 // (The standard invites specializations of std::hash.)
-// NOLINTBEGIN(cert-dcl58-cpp)
+// NOLINTBEGIN(cert-dcl58-cpp,bugprone-std-namespace-modification)
 template <std::int32_t First, std::int32_t Last>
 struct std::hash<subtypes::subtype<First, Last>> {
   [[nodiscard]] std::size_t operator()(subtypes::subtype<First, Last> value) const noexcept {
     return std::hash<std::int32_t>{}(value);
   }
 };
-// NOLINTEND(cert-dcl58-cpp)
+// NOLINTEND(cert-dcl58-cpp,bugprone-std-namespace-modification)
 
 // A unit that includes the standard's <ranges> or <format> before this
 // header gets what <subtypes/ranges.hpp> and <subtypes/format.hpp> declare

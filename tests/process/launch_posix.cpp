@@ -23,7 +23,7 @@
 #endif
 
 #include <cerrno>
-#include <csignal>
+#include <csignal>  // NOLINT(misc-include-cleaner): the signals, which glibc defines elsewhere
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -115,7 +115,7 @@ namespace {
 // this processor's own system call table, and nothing else at all, not even
 // the same calls through another table (x86-64's 32-bit gate); anything
 // else ends the process at once with SIGSYS.
-#if defined(__x86_64__)
+#ifdef __x86_64__
 constexpr std::uint32_t own_architecture = AUDIT_ARCH_X86_64;
 #elif defined(__i386__)
 constexpr std::uint32_t own_architecture = AUDIT_ARCH_I386;
@@ -241,7 +241,7 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
   }
   argv.push_back(nullptr);
   std::vector<std::string> variables = how.environment;
-  for (char** variable = how.empty_environment ? nullptr : environ;
+  for (const char* const* variable = how.empty_environment ? nullptr : environ;
        variable != nullptr && *variable != nullptr; ++variable) {
     variables.emplace_back(*variable);
   }
@@ -253,7 +253,7 @@ ending spawn_and_wait(const fs::path& program, const options& how, const fs::pat
     environment.push_back(variable.data());
   }
   environment.push_back(nullptr);
-  char** envp = environment.data();
+  char* const* envp = environment.data();
   const std::string working_folder = folder.string();
 
   int report_ends[2];  // carries errno from a failed exec; closes on success

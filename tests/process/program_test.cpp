@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <csignal>  // NOLINT(misc-include-cleaner): the signals, which glibc defines elsewhere
 #include <filesystem>
 
 #include <ostream>

@@ -6,7 +6,7 @@
 // built, never run; the check must name exactly these two.
 #include <windows.h>
 
-#include <cstdlib>
+#include <cstdlib>  // NOLINT(misc-include-cleaner): _atoi_l, which MinGW-w64 declares elsewhere
 
 int main() {
   const ULONGLONG ticks = ::GetTickCount64();                     // Windows Vista and later
