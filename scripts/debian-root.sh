@@ -2,13 +2,13 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 #
-# scripts/debian-root.sh VERSION COMMAND...
+# scripts/debian-root.sh VERSION|testing COMMAND...
 #
-# Runs COMMAND in a fresh root of the Debian release VERSION, as a new
-# machine of that release would run it (scripts/test.sh --debian runs
-# README.md's first block so): the root is made by Debian's mmdebstrap with
-# nothing but apt, from the mirror that this machine's apt already uses
-# (read from its sources), with /proc, /sys and /dev mounted, and COMMAND
+# Runs COMMAND in a fresh root of the Debian release VERSION (or of Debian
+# testing), as a new machine of that release would run it (scripts/test.sh
+# --debian runs README.md's first block so): the root is made by Debian's
+# mmdebstrap with nothing but apt, from the mirror that this machine's apt
+# already uses (read from its sources), with /proc, /sys and /dev mounted, and COMMAND
 # runs as root in a clean environment, with nothing on its standard input,
 # in a clone of the sources' commit (their files, where they are not a git
 # checkout). SUBTYPES_FRESH_ROOT=1 in that environment tells the tests that
@@ -20,13 +20,18 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 source scripts/releases.sh
 
-usage() { echo "usage: scripts/debian-root.sh VERSION COMMAND..." >&2; exit 2; }
+usage() { echo "usage: scripts/debian-root.sh VERSION|$debian_testing COMMAND..." >&2; exit 2; }
 (($# >= 2)) || usage
 version=$1
 shift
-codename=${debian_releases[$version]:-}
+if [[ $version == "$debian_testing" ]]; then
+  codename=$debian_testing
+else
+  codename=${debian_releases[$version]:-}
+fi
 [[ -n $codename ]] || {
-  echo "Debian $version is not one of the releases in scripts/releases.sh: ${!debian_releases[*]}" >&2
+  echo "Debian $version is not one of the releases in scripts/releases.sh:" \
+    "${!debian_releases[*]} $debian_testing" >&2
   exit 2
 }
 ((EUID == 0)) || { echo "a Debian root needs root: run this as root" >&2; exit 1; }
@@ -85,8 +90,23 @@ trap 'exit 130' INT TERM
 
 echo "== a fresh root of Debian $version ($codename), in $root"
 # What apt said goes to a log, shown when the root cannot be made: a failed
-# apt-get update (an expired Release file, say) names its own cause.
-if ! mmdebstrap --variant=apt "$codename" "$root" "${sources[@]}" >"$work/mmdebstrap.log" 2>&1; then
+# apt-get update names its own cause. A Release file past its Valid-Until
+# date (Debian testing's, which a mirror may keep serving for a while) is
+# said, and taken, in that root alone: every package is still checked
+# against the archive's signed sums.
+make_root() {
+  mmdebstrap --variant=apt "$@" "$codename" "$root" "${sources[@]}" >"$work/mmdebstrap.log" 2>&1
+}
+made=true
+if ! make_root; then
+  made=false
+  if grep -E 'Release file .* is expired|is no longer valid' "$work/mmdebstrap.log" >&2; then
+    echo "== the mirror's Release file for $codename has expired: this root takes it all the same"
+    rm -rf --one-file-system "$root"
+    make_root --aptopt='Acquire::Check-Valid-Until "false"' && made=true
+  fi
+fi
+if ! $made; then
   echo "cannot make a root of Debian $version ($codename); what mmdebstrap and apt said:" >&2
   grep -E '^(E|W|Err):|^[EW]: |failed|Release file' "$work/mmdebstrap.log" >&2 ||
     tail -n 40 "$work/mmdebstrap.log" >&2

@@ -27,7 +27,17 @@ fi
 mapfile -t compilers < <(compiler_packages)
 ((${#compilers[@]})) || { echo "apt knows no GCC or Clang release to test with" >&2; exit 1; }
 
-packages=("${release_packages[@]}" "${test_packages[@]}" "${test_packages_alone[@]}" "${compilers[@]}")
+llvm=$(static_checks_llvm)
+packages=("${release_packages[@]}" "${test_packages[@]}" "${test_packages_alone[@]}" "${compilers[@]}"
+  "clang-format-$llvm" "clang-tidy-$llvm")
+# Wine, which every Debian release the project is tested on packages: only
+# Debian testing (a release without a version yet) may be without it.
+if apt_knows wine || [[ -n $(. /etc/os-release && echo "${VERSION_ID:-}") ]]; then
+  packages+=("${wine_packages[@]}")
+else
+  echo "== $(. /etc/os-release && echo "$PRETTY_NAME") packages no Wine: the Windows programs" \
+    "will be built and their images checked, but not run"
+fi
 # Where this release's CMake builds named modules (3.28 or later), each
 # Clang's module scanner, clang-scan-deps, with which it builds the module
 # subtypes.
@@ -79,13 +89,9 @@ $updated || apt-get update -q
 
 # apt-get takes a name that matches no package as a pattern, and would
 # install whatever matches it: every name must be one apt has a record of.
-# (grep reads all of apt-cache's output: with -q it would stop at the first
-# match and end apt-cache with SIGPIPE, which pipefail takes for a failure.)
 unknown=()
 for package in "${missing[@]}"; do
-  name=${package%%:*}
-  apt-cache show --no-all-versions -- "$package" 2>/dev/null | grep -xF "Package: $name" >/dev/null ||
-    unknown+=("$package")
+  apt_knows "$package" || unknown+=("$package")
 done
 if ((${#unknown[@]})); then
   echo "This Debian release has no package named: ${unknown[*]}" >&2

@@ -22,16 +22,13 @@ release_packages=(
 )
 
 # What the tests need beside that (scripts/test.sh), but for the supported
-# compiler releases, which releases.sh finds.
-# (static_checks_llvm is scripts/releases.sh's, sourced first.)
-# shellcheck disable=SC2154
+# compiler releases and the static checks' LLVM, which releases.sh finds,
+# and Wine (wine_packages).
 test_packages=(
   googletest git
-  # 32-bit x86 Windows, run under Wine as a 32-bit and as a 64-bit Windows
-  wine wine32:i386 wine64
   # reading the Linux and Windows images, and the checks of the images and
-  # packages, which pytest runs
-  python3-pyelftools python3-pefile python3-pytest
+  # packages, which pytest runs; elfutils' eu-elflint
+  python3-pyelftools python3-pefile python3-pytest elfutils
   # the package checks, the reproducibility test, and the project that uses
   # the subtype from outside (pkg-config)
   lintian faketime disorderfs pkgconf
@@ -41,8 +38,8 @@ test_packages=(
   # also builds with, by the Clang of its release (one release of it can be
   # installed at a time: Debian's default)
   clang libc++-dev libc++abi-dev
-  # the static checks
-  "clang-format-$static_checks_llvm" "clang-tidy-$static_checks_llvm" cppcheck jq
+  # the static checks, beside the clang-format and clang-tidy of their LLVM
+  cppcheck jq
   # the release's signatures, made and verified as the documents say
   gnupg sqv
   # the release's bill of materials, validated against its format's schema,
@@ -50,6 +47,11 @@ test_packages=(
   # licences, and the shell scripts
   python3-jsonschema python3-debian reuse shellcheck
 )
+# Wine, which runs the Windows programs as a 32-bit and as a 64-bit Windows:
+# needed on every Debian release the project is tested on. Debian testing
+# may be without it for a while: the Windows programs are then built and
+# their images checked at link, but not run (scripts/test.sh says so).
+wine_packages=(wine wine32:i386 wine64)
 # What the tests need of packages whose recommendations they do not, which
 # are installed without them: devscripts, for a packager's uscan, recommends
 # a hundred packages more, Debian's whole keyring among them.

@@ -8,8 +8,14 @@
 
 # The Debian releases the suite is run on, by version and code name:
 # `scripts/test.sh` on the machine, and `scripts/test.sh --debian VERSION`
-# in a fresh root of each other one.
+# in a fresh root of each other one, which continuous integration runs.
 declare -A debian_releases=([12]=bookworm [13]=trixie)
+# Debian testing, the next release while it is made: `scripts/test.sh
+# --debian testing` runs the suite in a fresh root of it, on demand. Its
+# packages change from day to day, so continuous integration does not hold
+# the project to it; and it may lack a package for a while, which the
+# scripts then name (scripts/install-dependencies.sh).
+debian_testing=testing
 
 # The oldest supported compiler releases. Every GCC and Clang release from
 # these up that the machine's Debian packages is supported, and the suite is
@@ -17,10 +23,27 @@ declare -A debian_releases=([12]=bookworm [13]=trixie)
 gcc_floor=11
 clang_floor=13
 
-# The LLVM release whose clang-format and clang-tidy check the sources: one
-# that every Debian release above packages, so that the checks read the
-# sources the same way on each.
-static_checks_llvm=19
+# The LLVM releases whose clang-format and clang-tidy check the sources, the
+# first that the machine's Debian packages (static_checks_llvm below): 19,
+# which every Debian release above packages, so that the checks read the
+# sources the same way on each; 22 where there is no 19 (Debian testing).
+# The sources pass both: .clang-tidy names what each finds and the project
+# sets aside.
+static_checks_llvms=(19 22)
+
+# static_checks_llvm: the LLVM release of the static checks on this machine,
+# the first of static_checks_llvms that is installed or that apt knows.
+static_checks_llvm() {
+  local release
+  for release in "${static_checks_llvms[@]}"; do
+    if command -v "clang-tidy-$release" >/dev/null || apt_knows "clang-tidy-$release"; then
+      echo "$release"
+      return 0
+    fi
+  done
+  echo "this Debian packages no clang-tidy of LLVM ${static_checks_llvms[*]}" >&2
+  return 1
+}
 
 # compiler_packages: the Debian package of each supported compiler release
 # this machine's Debian packages (g++-N, clang-N), one a line, oldest first,
@@ -42,6 +65,14 @@ compiler_packages() {
 apt_has_lists() {
   # shellcheck disable=SC2016 # apt's own field, which it fills in
   [[ -n $(apt-get indextargets --format '$(FILENAME)') ]]
+}
+
+# apt_knows PACKAGE: whether apt has a version of the package to install (it
+# also "shows" a name that other packages only refer to). grep reads all of
+# apt-cache's output: with -q it would stop at the first match and end
+# apt-cache with SIGPIPE, which pipefail takes for a failure.
+apt_knows() {
+  apt-cache show --no-all-versions -- "$1" 2>/dev/null | grep -xF "Package: ${1%%:*}" >/dev/null
 }
 
 # compiler_command PACKAGE: the C++ compiler that the package installs.

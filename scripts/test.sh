@@ -21,7 +21,7 @@
 #                     what the build needs, runs the program, then this
 #                     script), in a fresh root of that Debian release
 #                     (scripts/debian-root.sh), as a new machine of it runs
-#                     it; needs root
+#                     it; VERSION `testing` is Debian testing; needs root
 #   --every-debian    the same, in a fresh root of each Debian release the
 #                     project is tested on (scripts/releases.sh), one after
 #                     the other: what continuous integration runs
@@ -116,6 +116,17 @@ mapfile -t workflows < <(jq -r '.workflowPresets[] | select(any(.steps[]; .type 
 for workflow in "${workflows[@]}"; do
   echo "== $workflow"
   SECONDS=0
+  # Without Wine (scripts/install-dependencies.sh says when), a Windows
+  # build's tests cannot run: its program is built, its image checked at
+  # link, and no test is counted as passed.
+  toolchain=$(jq -r --arg preset "$workflow" \
+    '.configurePresets[] | select(.name == $preset) | .toolchainFile // ""' CMakePresets.json)
+  if [[ $toolchain == *windows* ]] && ! command -v wine >/dev/null; then
+    cmake --preset "$workflow" -DSUBTYPES_BUILD_TESTS=OFF
+    cmake --build --preset "$workflow"
+    echo "== $workflow: built, and its tests NOT run: there is no Wine here (${SECONDS} s)"
+    continue
+  fi
   cmake --workflow --preset "$workflow"
   echo "== $workflow passed in ${SECONDS} s"
 done

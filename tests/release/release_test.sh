@@ -86,7 +86,8 @@
 # user runs the test. A failing block is named and the test goes on; a
 # command that fails outside a check ends it, naming where, with its
 # summary.
-# Needs what a release needs, gpg, sqv, uscan, faketime, cram, Wine, git, Debian's
+# Needs what a release needs, gpg, sqv, uscan, faketime, cram, Wine (or
+# leaves the ZIP unrun, saying so), git, Debian's
 # python3-jsonschema and python3-debian, and the validator and schemas of
 # the bill of materials that scripts/install-dependencies.sh installs.
 set -euo pipefail
@@ -490,22 +491,27 @@ expected=$(printf '%s\n' "${others[@]}" | LC_ALL=C sort)
 [[ $left == "$expected" ]] ||
   fail "$block_name left"$'\n'"$left"$'\n'"not other programs' files alone:"$'\n'"$expected"
 
-echo "== the ZIP, unpacked, run under Wine's cmd"
-mkdir "$work/windows"
-python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
-  "$release/$zip" "$work/windows"
-wine_environment=$sources/build/windows-x86/wine/suite.environment
-if [[ ! -f $wine_environment ]]; then
-  # No suite's prefix: one of this test's own, set up alike (cmake/Wine.cmake),
-  # with the settings of every Wine run, cmake/wine.environment.
-  mkdir -p "$work/wine/runtime"
-  chmod 0700 "$work/wine/runtime"
-  wine_environment=$work/wine/environment
-  { printf '%s\n' "WINEPREFIX=$work/wine/prefix" WINEARCH=win32 "XDG_RUNTIME_DIR=$work/wine/runtime"
-    cat "$sources/cmake/wine.environment"; } >"$wine_environment"
+if ! command -v wine >/dev/null; then
+  # Only where scripts/install-dependencies.sh found no Wine to install.
+  echo "== the ZIP NOT run: there is no Wine here"
+else
+  echo "== the ZIP, unpacked, run under Wine's cmd"
+  mkdir "$work/windows"
+  python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+    "$release/$zip" "$work/windows"
+  wine_environment=$sources/build/windows-x86/wine/suite.environment
+  if [[ ! -f $wine_environment ]]; then
+    # No suite's prefix: one of this test's own, set up alike (cmake/Wine.cmake),
+    # with the settings of every Wine run, cmake/wine.environment.
+    mkdir -p "$work/wine/runtime"
+    chmod 0700 "$work/wine/runtime"
+    wine_environment=$work/wine/environment
+    { printf '%s\n' "WINEPREFIX=$work/wine/prefix" WINEARCH=win32 "XDG_RUNTIME_DIR=$work/wine/runtime"
+      cat "$sources/cmake/wine.environment"; } >"$wine_environment"
+  fi
+  block README.md '> subtypes.exe'
+  (cd "$work/windows/${zip%.zip}" && run_cmd_transcript "$wine_environment")
 fi
-block README.md '> subtypes.exe'
-(cd "$work/windows/${zip%.zip}" && run_cmd_transcript "$wine_environment")
 
 # in_root ROOT RELEASE BLOCK DEB: as root, runs BLOCK in ROOT/root/release,
 # which holds the release's .deb files, and names each file of the package
