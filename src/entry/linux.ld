@@ -24,6 +24,7 @@ PHDRS
   readonly PT_LOAD FILEHDR PHDRS FLAGS(4);  /* R */
   code PT_LOAD FLAGS(5);                    /* R E */
   dynamic PT_DYNAMIC FLAGS(4);
+  properties PT_NOTE FLAGS(4);
   notes PT_NOTE FLAGS(4);
   frames PT_GNU_EH_FRAME FLAGS(4);
   stack PT_GNU_STACK FLAGS(6);              /* R W, never E */
@@ -32,7 +33,11 @@ PHDRS
 SECTIONS
 {
   . = SIZEOF_HEADERS;
-  .note.gnu.property : { *(.note.gnu.property) } :readonly :notes
+  /* The notes, in two segments, since a reader takes each segment's notes
+   * at its alignment: the properties (8 bytes on x86-64, as -fcf-protection
+   * makes them) and the build ID (4). A program built without those
+   * properties has an empty first segment, which no reader minds. */
+  .note.gnu.property : { *(.note.gnu.property) } :readonly :properties
   .note.gnu.build-id : { *(.note.gnu.build-id) } :readonly :notes
   .hash : { *(.hash) } :readonly
   .gnu.hash : { *(.gnu.hash) }
