@@ -14,7 +14,8 @@
 #   Linux    the program: subtypes-<version>-linux-<processor>.tar.gz and
 #            subtypes_<version>_<architecture>.deb: the program in bin/, its
 #            manual page, and in share/doc/subtypes/ the licence as Debian's
-#            copyright file, the changelog and the README;
+#            copyright file, the changelog and the README, and lintian's
+#            overrides for it, with their reasons;
 #            the development package, the same for every processor:
 #            subtypes-dev-<version>.tar.gz and libsubtypes-dev_<version>_all.deb:
 #            what include/CMakeLists.txt installs (the header, the CMake
@@ -127,6 +128,9 @@ else()
   subtypes_package_file(program "${docdir}/copyright" "${SUBTYPES_NOTICES}")
   subtypes_package_file(program "${docdir}/changelog.gz" "${staged}/changelog.gz")
   subtypes_package_file(program "${docdir}/README.md.gz" "${staged}/README.md.gz")
+  # What lintian finds in the program and does not apply to it, with why.
+  subtypes_package_file(program "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides/subtypes"
+    "${packaging}/subtypes.lintian-overrides")
   # The development package's own texts, beside what include/CMakeLists.txt
   # gives it.
   set(devdocdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/lib${PROJECT_NAME}-dev")

@@ -32,6 +32,9 @@ test_packages=(
   # the package checks, the reproducibility test, and the project that uses
   # the subtype from outside (pkg-config)
   lintian faketime disorderfs pkgconf
+  # a distributor's checker of a build's log (hardening-check comes with
+  # devscripts, below)
+  blhc
   # the documents' transcripts, run as they stand
   python3-cram
   # the Clang builds, and LLVM's own C++ library, which the consumer test
@@ -53,8 +56,9 @@ test_packages=(
 # their images checked at link, but not run (scripts/test.sh says so).
 wine_packages=(wine wine32:i386 wine64)
 # What the tests need of packages whose recommendations they do not, which
-# are installed without them: devscripts, for a packager's uscan, recommends
-# a hundred packages more, Debian's whole keyring among them.
+# are installed without them: devscripts, for a packager's uscan and
+# hardening-check, recommends a hundred packages more, Debian's whole
+# keyring among them.
 test_packages_alone=(devscripts)
 # npm and Node.js, which install and run the bill of materials' validator
 # below, unless the machine has them already (a Node.js of another source

@@ -7,7 +7,7 @@
 #
 # One row of the table of builds the project refuses or makes sound: the
 # project, configured in a fresh WORK with SETTINGS (its tests off), and
-# built.
+# built, every command of the build written to WORK/build.log.
 #   refused  the configuration or the build fails, with words that match
 #            PATTERN; it leaves no program in the tree's bin/, and an install
 #            of the tree fails, so that nothing after the build ships it;
@@ -24,9 +24,11 @@ execute_process(
   RESULT_VARIABLE configured OUTPUT_VARIABLE output ERROR_VARIABLE output)
 set(built 1)
 if(configured EQUAL 0)
-  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build"
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" --verbose
     RESULT_VARIABLE built OUTPUT_VARIABLE build_output ERROR_VARIABLE build_output)
   string(APPEND output "${build_output}")
+  # Every command of the build, as a distributor's log would hold them.
+  file(WRITE "${WORK}/build.log" "${build_output}")
 endif()
 file(GLOB programs "${WORK}/build/bin/subtypes" "${WORK}/build/bin/subtypes.exe")
 

@@ -11,8 +11,7 @@ the build's time stamp; HEADERS and HEADERS_AT, a folder of the sources and
 the path the package holds its files at, or empty; ROOT, ON to run the
 program as the root of the unpacked tree; WINE, the command that runs a
 Windows program in a prefix of the check's own (`|`-separated), or empty;
-LINTIAN, lintian, or empty, and LINTIAN_KNOWN, the tags it may give
-(`|`-separated), each of which the case explains.
+LINTIAN, lintian, or empty.
 
 Unpacked into an empty folder (a .deb with dpkg-deb, anything else as an
 archive), the package must hold exactly FILES, each entry of an archive in
@@ -28,7 +27,10 @@ stripped (no symbol table entry, read_image.py) and, run in an empty
 working folder with arguments and the package itself as its standard
 input (as the root of the unpacked tree with ROOT, under WINE with WINE),
 end with status 0, write nothing and leave its folder empty. With LINTIAN,
-lintian must find no error and no warning but the LINTIAN_KNOWN ones.
+lintian, at its most pedantic, must find nothing that the package's own
+overrides (packaging/subtypes.lintian-overrides, where a distributor looks)
+do not explain; an override may go unused, since lintian releases name the
+same finding differently.
 """
 
 import gzip
@@ -205,11 +207,15 @@ def test_program_is_stripped_and_runs(settings, package, tree):
     assert (status, *texts, os.listdir(folder)) == (0, b"", b"", [])
 
 
-def test_lintian_finds_no_error_nor_warning(settings, package):
+def test_lintian_finds_nothing_unexplained(settings, package):
     if not settings["LINTIAN"]:
         pytest.skip("lintian reads only a .deb")
-    known = listed(settings["LINTIAN_KNOWN"])
-    run = subprocess.run([settings["LINTIAN"], "--fail-on", "error,warning",
-                          *(["--suppress-tags", ",".join(known)] if known else []), package],
+    run = subprocess.run([settings["LINTIAN"], "--display-info", "--pedantic",
+                          "--display-experimental", "--fail-on", "error,warning", package],
                          capture_output=True, text=True)
-    assert run.returncode == 0, run.stdout + run.stderr
+    overrides = os.path.join(settings["SOURCE"], "packaging", "subtypes.lintian-overrides")
+    with open(overrides, encoding="utf-8") as file:
+        overridden = {line.split()[1] for line in file if line.strip() and line[0] != "#"}
+    findings = [line for line in run.stdout.splitlines() if re.match(r"[EWIPX]: ", line)
+                and not re.match(r"I: [^ ]+: unused-override (%s) " % "|".join(overridden), line)]
+    assert (run.returncode, findings) == (0, []), run.stdout + run.stderr
