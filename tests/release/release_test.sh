@@ -494,6 +494,7 @@ expected=$(printf '%s\n' "${others[@]}" | LC_ALL=C sort)
 if ! command -v wine >/dev/null; then
   # Only where scripts/install-dependencies.sh found no Wine to install.
   echo "== the ZIP NOT run: there is no Wine here"
+  skip_block README.md '> subtypes.exe' "there is no Wine here to run the ZIP's program under"
 else
   echo "== the ZIP, unpacked, run under Wine's cmd"
   mkdir "$work/windows"
