@@ -255,6 +255,55 @@ T& lvalue() noexcept;
 #endif
 }
 
+// A number as a refusal's line shows it: its sign and its magnitude, so
+// that one format prints a value of any integer type.
+struct shown {
+  std::uint64_t negative;  // 1 or 0: as wide as the magnitude, so that no byte pads the pair
+  std::uint64_t magnitude;
+};
+template <typename T>
+constexpr shown show(T number) noexcept {
+  if constexpr (is_signed_integer<T>) {
+    if (number < 0) {
+      return {1, std::uint64_t{0} - static_cast<std::uint64_t>(number)};
+    }
+  }
+  return {0, static_cast<std::uint64_t>(number)};
+}
+
+// Writes one number of a refusal's line to standard error. (Each part of
+// the line has a format of its own, which takes numbers alone: a format that
+// took the sign as text would be refused by the strictest warnings.)
+inline void write(shown number) noexcept {
+  if (number.negative != 0) {
+    static_cast<void>(std::fprintf(stderr, "-%" PRIu64, number.magnitude));
+  } else {
+    static_cast<void>(std::fprintf(stderr, "%" PRIu64, number.magnitude));
+  }
+}
+
+// The end of a refusal's line: the bounds the value lies outside.
+inline void write_outside(shown least, shown greatest) noexcept {
+  static_cast<void>(std::fprintf(stderr, " is outside "));
+  write(least);
+  static_cast<void>(std::fprintf(stderr, " .. "));
+  write(greatest);
+  static_cast<void>(std::fprintf(stderr, "\n"));
+}
+
+// A refused store's line, "subtype range check failed: <value> is outside
+// <first> .. <last>", and the end of the process. Out of line and once in a
+// program, for every subtype and every source type alike, so that a check's
+// own code is its compare and a branch to here.
+[[noreturn, gnu::cold, gnu::noinline]] inline void range_check_failed(shown value,
+                                                                      std::int32_t first,
+                                                                      std::int32_t last) noexcept {
+  static_cast<void>(std::fprintf(stderr, "subtype range check failed: "));
+  write(value);
+  write_outside(show(first), show(last));
+  end_process();
+}
+
 }  // namespace detail
 
 // Each concept is one test, so that a refusal's diagnostic names it in one
@@ -522,25 +571,10 @@ class subtype {
 
   // Not constexpr, so that a store outside the bounds cannot compile in a
   // constant expression; at run time it ends the process, naming the value
-  // in its own type. On Windows the C runtime's abort() would add a message
-  // of its own, so the process ends directly, with the status abort() gives
-  // there.
+  // as its own type holds it (detail::range_check_failed).
   template <integer T>
   [[noreturn]] static void outofbounds(T value) noexcept {
-    if constexpr (detail::same<T, basetype>) {
-      static_cast<void>(std::fprintf(
-          stderr, "subtype range check failed: %" PRId32 " is outside %" PRId32 " .. %" PRId32 "\n",
-          static_cast<basetype>(value), first, last));
-    } else if constexpr (detail::is_signed_integer<T>) {
-      static_cast<void>(std::fprintf(
-          stderr, "subtype range check failed: %" PRId64 " is outside %" PRId32 " .. %" PRId32 "\n",
-          static_cast<std::int64_t>(value), first, last));
-    } else {
-      static_cast<void>(std::fprintf(
-          stderr, "subtype range check failed: %" PRIu64 " is outside %" PRId32 " .. %" PRId32 "\n",
-          static_cast<std::uint64_t>(value), first, last));
-    }
-    detail::end_process();
+    detail::range_check_failed(detail::show(value), first, last);
   }
 
   basetype value_ = first;
@@ -711,42 +745,6 @@ struct operand<T, true> {
   static constexpr type greatest = T::last;
   static constexpr type value(T number) noexcept { return number; }
 };
-
-// A number as a refusal's line shows it: its sign and its magnitude, so
-// that one format prints a value of any integer type.
-struct shown {
-  std::uint64_t negative;  // 1 or 0: as wide as the magnitude, so that no byte pads the pair
-  std::uint64_t magnitude;
-};
-template <typename T>
-constexpr shown show(T number) noexcept {
-  if constexpr (is_signed_integer<T>) {
-    if (number < 0) {
-      return {1, std::uint64_t{0} - static_cast<std::uint64_t>(number)};
-    }
-  }
-  return {0, static_cast<std::uint64_t>(number)};
-}
-
-// Writes one number of a refusal's line to standard error. (Each part of
-// the line has a format of its own, which takes numbers alone: a format that
-// took the sign as text would be refused by the strictest warnings.)
-inline void write(shown number) noexcept {
-  if (number.negative != 0) {
-    static_cast<void>(std::fprintf(stderr, "-%" PRIu64, number.magnitude));
-  } else {
-    static_cast<void>(std::fprintf(stderr, "%" PRIu64, number.magnitude));
-  }
-}
-
-// The end of a line of overflow: the bounds of the result's type.
-inline void write_outside(shown least, shown greatest) noexcept {
-  static_cast<void>(std::fprintf(stderr, " is outside "));
-  write(least);
-  static_cast<void>(std::fprintf(stderr, " .. "));
-  write(greatest);
-  static_cast<void>(std::fprintf(stderr, "\n"));
-}
 
 // Not constexpr, so that arithmetic with no result does not compile in a
 // constant expression; at run time each ends the process after one line
