@@ -36,9 +36,10 @@ foreach(variant IN ITEMS subtypes plain)
   # never to fail. So is COFF's record of a symbol's type (.def ... .endef).
   #
   # Strings that no kept instruction refers to are no code either: GCC
-  # emits those of a function of the library's (a refusal's line) in a
-  # section of strings named after it beside the function's COMDAT copy,
-  # and a link drops them with it. Each such section is set aside as
+  # emits those of a function of the library's (a refusal's line) beside the
+  # function's COMDAT copy, in a section of strings named after it (ELF) or
+  # in the constants (.rdata, COFF), where nothing refers to them (a link
+  # that collects garbage drops them). Each such section is set aside as
   # strings_<n>, a line @strings_<n> in its place, and put back only if a
   # label it defines is used by what is kept.
   set(kept "")
@@ -54,7 +55,7 @@ foreach(variant IN ITEMS subtypes plain)
       if(line MATCHES ",comdat")
         set(dropping TRUE)
         set(section "")
-      elseif(line MATCHES "\"aMS\"")
+      elseif(line MATCHES "\"aMS\"|^[ \t]*\\.section[ \t]+\\.rdata")
         math(EXPR count "${count} + 1")
         set(collecting strings_${count})
         set(strings_${count} "${line}")
