@@ -473,6 +473,12 @@ const source_case sources[] = {
     offer<indextype, std::int8_t{-128}>("int8_min_into_indextype", false, 1),
     offer<indextype, std::uint16_t{1}>("uint16_1_into_indextype", true, 1),
     offer<indextype, std::int16_t{0}>("int16_0_into_indextype", false, 1),
+    // The base type itself, at and past each bound (clamped() takes a way
+    // of its own for it).
+    offer<indextype, 0>("int_0_into_indextype", false, 1),
+    offer<indextype, 1>("int_1_into_indextype", true, 1),
+    offer<indextype, 10>("int_10_into_indextype", true, 10),
+    offer<indextype, 11>("int_11_into_indextype", false, 10),
     // Just inside each bound, which clamped() keeps as it is.
     offer<indextype, std::int64_t{9}>("int64_9_into_indextype", true, 9),
     offer<indextype, 2U>("unsigned_2_into_indextype", true, 2),

@@ -531,13 +531,21 @@ class subtype {
     requires(source<T> || nonnumber<T>)
   [[nodiscard]] static constexpr subtype clamped(T value) noexcept {
     const auto number = detail::as_integer(value);
-    if (detail::less(number, first)) {
-      return subtype{admitted{}, first};
+    if constexpr (detail::same<decltype(number), const basetype>) {
+      // Raised to the first bound, then lowered to the last: the form that
+      // compilers make a maximum and a minimum of (Clang does not see the
+      // clamp in the returns below), in vectors too.
+      const basetype raised = number < first ? first : number;
+      return subtype{admitted{}, raised > last ? last : raised};
+    } else {
+      if (detail::less(number, first)) {
+        return subtype{admitted{}, first};
+      }
+      if (detail::less(last, number)) {
+        return subtype{admitted{}, last};
+      }
+      return subtype{admitted{}, static_cast<basetype>(number)};
     }
-    if (detail::less(last, number)) {
-      return subtype{admitted{}, last};
-    }
-    return subtype{admitted{}, static_cast<basetype>(number)};
   }
   template <nonnumber T>
   static constexpr subtype clamped(T) = delete;  // not a number: never checked
@@ -573,7 +581,7 @@ class subtype {
   // constant expression; at run time it ends the process, naming the value
   // as its own type holds it (detail::range_check_failed).
   template <integer T>
-  [[noreturn]] static void outofbounds(T value) noexcept {
+  [[noreturn, gnu::always_inline]] static void outofbounds(T value) noexcept {
     detail::range_check_failed(detail::show(value), first, last);
   }
 
