@@ -24,7 +24,10 @@
 # to malloc, calloc, realloc and operator new that callgrind saw.
 #
 # It also measures what each of the subtype's headers costs a program that
-# includes it: the lines it preprocesses to and the time it takes to compile.
+# includes it: the lines it preprocesses to and the time it takes to compile;
+# and, by bench/scale.py, what 1, 10, 100 and 500 subtypes cost a build (time
+# and the compiler's peak memory) and a program's text, beside ints and
+# Boost's SafeNumerics (when libboost-dev is installed), with each compiler.
 #
 # With Wine and MinGW-w64 installed it also times the Windows program under
 # Wine against an empty C program built by the same toolchain.
@@ -159,6 +162,10 @@ $(awk -v m="${wmedians[0]}" -v s="$(stat -c %s "$winbin/minimal_c.exe")" 'BEGIN 
 $(awk -v m="${wmedians[1]}" -v b="${wmedians[0]}" -v s="$(stat -c %s "$winbin/subtypes.exe")" 'BEGIN { printf "| subtypes.exe | %.1f ms | %.3fx | %s |", m / 1000, m / b, s }')"
 fi
 
+# What many subtypes cost a build and a program's text, beside ints and
+# SafeNumerics (bench/scale.py), on the same processor.
+scale_tables=$(taskset -c "$cpu" python3 bench/scale.py --repeat 3)
+
 processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 {
   echo "# Cost of a run: latest figures"
@@ -182,4 +189,11 @@ processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
     echo
     echo "$windows_table"
   fi
+  echo
+  echo "# What many subtypes cost a build and a program's size"
+  echo
+  echo "A unit of N distinct subtypes, each used as a program ordinarily uses one, beside the same unit"
+  echo "with ints and with SafeNumerics' safe_signed_range (\`bench/scale.py\` says what each holds);"
+  echo "the time is the compile's median, the peak the compiler's largest process, the text the linked program's."
+  echo "$scale_tables"
 } | tee bench/results.md
