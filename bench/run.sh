@@ -166,6 +166,20 @@ fi
 # SafeNumerics (bench/scale.py), on the same processor.
 scale_tables=$(taskset -c "$cpu" python3 bench/scale.py --repeat 3)
 
+# What each check costs at run time beside the loop written by hand
+# (bench/checks.cpp, where google-benchmark is installed), built by each
+# compiler: 11 repetitions, interleaved, on the same processor.
+checks_tables=""
+for compiler in c++ clang++; do
+  command -v "$compiler" >/dev/null || continue
+  tree=build/bench-checks-$compiler
+  cmake --preset bench -B "$tree" -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
+  cmake --build "$tree" --target checks >/dev/null 2>&1 || continue
+  checks_tables+=$(taskset -c "$cpu" "$tree/bin/checks" --benchmark_repetitions=11 \
+    --benchmark_enable_random_interleaving=true --benchmark_format=json 2>/dev/null |
+    python3 bench/ratios.py "Built by $("$compiler" --version | head -n 1), -O2 (Release).")
+done
+
 processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 {
   echo "# Cost of a run: latest figures"
@@ -196,4 +210,12 @@ processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   echo "with ints and with SafeNumerics' safe_signed_range (\`bench/scale.py\` says what each holds);"
   echo "the time is the compile's median, the peak the compiler's largest process, the text the linked program's."
   echo "$scale_tables"
+  if [[ -n $checks_tables ]]; then
+    echo
+    echo "# What each check costs at run time"
+    echo
+    echo "Each check over 4096 values (about one in six outside 1 .. 100), or their decimal texts, beside"
+    echo "the same loop written by hand with ints (\`bench/checks.cpp\`), medians of 11 interleaved repetitions."
+    echo "$checks_tables"
+  fi
 } | tee bench/results.md

@@ -26,6 +26,9 @@ release_packages=(
 # and Wine (wine_packages).
 test_packages=(
   googletest git
+  # google-benchmark, which the benchmark of each check's cost
+  # (bench/checks.cpp) is built with beside the suite
+  libbenchmark-dev
   # reading the Linux and Windows images, and the checks of the images and
   # packages, which pytest runs; elfutils' eu-elflint
   python3-pyelftools python3-pefile python3-pytest elfutils
