@@ -37,7 +37,8 @@ const std::vector<std::int32_t>& values() {
     std::mt19937 generator{2027};  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same inputs every run
     std::uniform_int_distribution<std::int32_t> draw{-10, 110};
     std::vector<std::int32_t> drawn(count);
-    std::ranges::generate(drawn, [&] { return draw(generator); });
+    // NOLINTNEXTLINE(modernize-use-ranges): Clang 13 to 15 cannot compile libstdc++'s ranges
+    std::generate(drawn.begin(), drawn.end(), [&] { return draw(generator); });
     return drawn;
   }();
   return made;
