@@ -216,10 +216,13 @@ void stream_hand(benchmark::State& state) {
     std::int32_t sum = 0;
     long long value = 0;
     while (!in.eof()) {
-      if (in >> value) {
-        if (value >= 1 && value <= 100) {
-          sum += static_cast<std::int32_t>(value);
-        }
+      // A number outside the bounds fails the stream, as the subtype's
+      // extraction does, so that both loops do the same.
+      if (in >> value && (value < 1 || value > 100)) {
+        in.setstate(std::ios::failbit);
+      }
+      if (in) {
+        sum += static_cast<std::int32_t>(value);
       } else if (!in.eof()) {
         in.clear();
       }

@@ -929,8 +929,10 @@ std::from_chars_result from_chars(const char* first, const char* last, subtype<F
   std::int32_t number = 0;
   std::from_chars_result result = std::from_chars(first, last, number, base);
   if (result.ec == std::errc{}) {
-    if (const auto admitted = subtype<First, Last>::trychecked(number)) {
-      value = *admitted;
+    // contains() and then checked(), which the compiler sees as one test,
+    // where an optional's flag would be carried.
+    if (subtype<First, Last>::contains(number)) {
+      value = subtype<First, Last>::checked(number);
     } else {
       result.ec = std::errc::result_out_of_range;
     }
@@ -966,8 +968,8 @@ auto operator>>(Stream& in, subtype<First, Last>& value)
     -> decltype(in >> detail::lvalue<long long>()) {
   long long number = 0;
   if (in >> number) {
-    if (const auto admitted = subtype<First, Last>::trychecked(number)) {
-      value = *admitted;
+    if (subtype<First, Last>::contains(number)) {  // then checked(): one test, as in from_chars
+      value = subtype<First, Last>::checked(number);
     } else {
       in.setstate(Stream::failbit);
     }
