@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <ios>
 #include <optional>
 #include <random>
 #include <sstream>
