@@ -288,6 +288,13 @@ void aa_second(benchmark::State& state) { trychecked_hand(state); }
 
 }  // namespace
 
+// The library's BENCHMARK macros name each registration with __COUNTER__,
+// which Clang 22 takes for a C2y extension.
+#ifdef __clang__
+#if __has_warning("-Wc2y-extensions")
+#pragma clang diagnostic ignored "-Wc2y-extensions"
+#endif
+#endif
 BENCHMARK(checked_subtype)->Name("checked/subtype");
 BENCHMARK(checked_hand)->Name("checked/hand");
 BENCHMARK(trychecked_subtype)->Name("trychecked/subtype");
