@@ -294,14 +294,30 @@ inline void write_outside(shown least, shown greatest) noexcept {
 // A refused store's line, "subtype range check failed: <value> is outside
 // <first> .. <last>", and the end of the process. Out of line and once in a
 // program, for every subtype and every source type alike, so that a check's
-// own code is its compare and a branch to here.
-[[noreturn, gnu::cold, gnu::noinline]] inline void range_check_failed(shown value,
-                                                                      std::int32_t first,
-                                                                      std::int32_t last) noexcept {
+// own code is its compare, a branch, and a call that leaves the value where
+// it lies and adds the bounds: one entry for each width of value
+// (outofbounds() below picks it).
+[[noreturn, gnu::cold, gnu::noinline]] inline void refused(shown value, std::int32_t first,
+                                                           std::int32_t last) noexcept {
   static_cast<void>(std::fprintf(stderr, "subtype range check failed: "));
   write(value);
   write_outside(show(first), show(last));
   end_process();
+}
+[[noreturn, gnu::cold, gnu::noinline]] inline void range_check_failed(std::int32_t value,
+                                                                      std::int32_t first,
+                                                                      std::int32_t last) noexcept {
+  refused(show(value), first, last);
+}
+[[noreturn, gnu::cold, gnu::noinline]] inline void range_check_failed(std::int64_t value,
+                                                                      std::int32_t first,
+                                                                      std::int32_t last) noexcept {
+  refused(show(value), first, last);
+}
+[[noreturn, gnu::cold, gnu::noinline]] inline void range_check_failed(std::uint64_t value,
+                                                                      std::int32_t first,
+                                                                      std::int32_t last) noexcept {
+  refused(show(value), first, last);
 }
 
 }  // namespace detail
@@ -582,7 +598,13 @@ class subtype {
   // as its own type holds it (detail::range_check_failed).
   template <integer T>
   [[noreturn, gnu::always_inline]] static void outofbounds(T value) noexcept {
-    detail::range_check_failed(detail::show(value), first, last);
+    if constexpr (!detail::is_signed_integer<T>) {
+      detail::range_check_failed(static_cast<std::uint64_t>(value), first, last);
+    } else if constexpr (sizeof(T) <= sizeof(std::int32_t)) {
+      detail::range_check_failed(static_cast<std::int32_t>(value), first, last);
+    } else {
+      detail::range_check_failed(static_cast<std::int64_t>(value), first, last);
+    }
   }
 
   basetype value_ = first;
@@ -614,8 +636,12 @@ class detail::values_of {
     // before begin() or past end(), holds none, and reading it there ends
     // the process as a refused store does (and does not compile in a
     // constant expression). The loops that stay in the range carry no test:
-    // the compiler sees that they do.
-    [[nodiscard]] constexpr subtype operator*() const noexcept { return subtype::checked(at_); }
+    // the compiler sees that they do, once this is inlined where the loop
+    // is first optimized (GCC otherwise keeps the iterator in memory there,
+    // and cannot fold a loop such as a sum).
+    [[nodiscard, gnu::always_inline]] constexpr subtype operator*() const noexcept {
+      return subtype::checked(at_);
+    }
     [[nodiscard]] constexpr subtype operator[](difference_type offset) const noexcept {
       return *(*this + offset);
     }
