@@ -6,7 +6,8 @@
 // <subtypes/limits.hpp> and <subtypes/ranges.hpp> give it, from those
 // headers themselves: the class templates subtypes::subtype and
 // subtypes::array, subtypes::from_chars, subtypes::to_chars, the stream
-// input operator>>, the arithmetic operators + - * / % and subtypes::get, the concepts
+// input operator>>, the arithmetic operators + - * / %, an array's == and
+// <=>, and subtypes::get, the concepts
 // subtypes::integer, subtypes::source, subtypes::nonnumber and subtypes::bounded, the trait
 // subtypes::is_subtype_v and subtypes::bounds, and the specializations of
 // std::hash, std::numeric_limits, std::common_type, std::tuple_size,
@@ -65,6 +66,8 @@ using subtypes::operator*;
 using subtypes::operator+;
 using subtypes::operator-;
 using subtypes::operator/;
+using subtypes::operator<=>;
+using subtypes::operator==;
 using subtypes::operator>>;
 using subtypes::source;
 using subtypes::subtype;

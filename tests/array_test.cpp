@@ -143,6 +143,13 @@ TEST(AsStdArray, ComparesFillsSwapsAndBinds) {
   EXPECT_FALSE(low == high);
   EXPECT_TRUE(low < high);
   EXPECT_EQ(low <=> high, std::strong_ordering::less);
+  // The first elements that differ order the arrays, whatever follows them,
+  // and so does the last one alone.
+  EXPECT_EQ((levels{2} <=> levels{1, 9, 9}), std::strong_ordering::greater);
+  levels last_differs{};
+  last_differs.back() = 1;
+  EXPECT_EQ(levels{} <=> last_differs, std::strong_ordering::less);
+  EXPECT_FALSE(levels{} == last_differs);
 
   low.fill(4);
   EXPECT_TRUE(std::ranges::all_of(low, [](std::int32_t element) { return element == 4; }));

@@ -56,6 +56,14 @@ constexpr bool fits_in_memory(std::uint64_t count, std::size_t size) noexcept {
   return count <= static_cast<std::uint64_t>(PTRDIFF_MAX) / size;
 }
 
+// How far index lies from first, the first bound, which it does not lie
+// below: less than 2^32, so exact in 32 unsigned bits. One function for
+// every array, where a member would be one for each.
+constexpr std::size_t offset(std::int32_t index, std::int32_t first) noexcept {
+  return static_cast<std::size_t>(static_cast<std::uint32_t>(index) -
+                                  static_cast<std::uint32_t>(first));
+}
+
 }  // namespace detail
 
 template <typename T, bounded Index>
@@ -90,9 +98,11 @@ struct array {
   T elements[extent];
 
   // The element at index: no check, since every value of Index has one.
-  [[nodiscard]] constexpr T& operator[](Index index) noexcept { return elements[offset(index)]; }
+  [[nodiscard]] constexpr T& operator[](Index index) noexcept {
+    return elements[detail::offset(index, Index::first)];
+  }
   [[nodiscard]] constexpr const T& operator[](Index index) const noexcept {
-    return elements[offset(index)];
+    return elements[detail::offset(index, Index::first)];
   }
 
   // A value of a subtype whose range lies inside Index's: the same, with no
@@ -100,12 +110,12 @@ struct array {
   template <std::int32_t First, std::int32_t Last>
     requires(!detail::same<subtype<First, Last>, Index> && Index::includes(First, Last))
   [[nodiscard]] constexpr T& operator[](subtype<First, Last> index) noexcept {
-    return elements[offset(Index{index})];
+    return elements[detail::offset(Index{index}, Index::first)];
   }
   template <std::int32_t First, std::int32_t Last>
     requires(!detail::same<subtype<First, Last>, Index> && Index::includes(First, Last))
   [[nodiscard]] constexpr const T& operator[](subtype<First, Last> index) const noexcept {
-    return elements[offset(Index{index})];
+    return elements[detail::offset(Index{index}, Index::first)];
   }
 
   // A value of a subtype whose range is not inside Index's may lie outside
@@ -156,9 +166,7 @@ struct array {
     left.swap(right);
   }
 
-  // Element by element, as std::array compares.
-  [[nodiscard]] friend constexpr bool operator==(const array&, const array&) = default;
-  [[nodiscard]] friend constexpr auto operator<=>(const array&, const array&) = default;
+  // == and <=> compare element by element, as std::array compares (below).
 
   template <typename Element>
   class each;
@@ -168,14 +176,6 @@ struct array {
   // and element refers to the element.
   [[nodiscard]] constexpr each<T> indexed() noexcept { return each<T>{elements}; }
   [[nodiscard]] constexpr each<const T> indexed() const noexcept { return each<const T>{elements}; }
-
- private:
-  // How far index lies from the first bound: below 2^32, so exact in 32
-  // unsigned bits.
-  static constexpr size_type offset(Index index) noexcept {
-    return static_cast<size_type>(static_cast<std::uint32_t>(static_cast<std::int32_t>(index)) -
-                                  static_cast<std::uint32_t>(Index::first));
-  }
 };
 
 // What indexed() gives: a range of entries, each an index and a reference to
@@ -257,6 +257,36 @@ template <std::size_t At, typename T, bounded Index>
 [[nodiscard]] constexpr const T&& get(const array<T, Index>&& from) noexcept {
   static_assert(At < array<T, Index>::extent, "the array has no element there");
   return std::move(from).elements[At];
+}
+
+// Element by element, first bound first, as std::array compares, where the
+// elements compare. Templates beside the class rather than defaulted
+// members, which the compiler would declare for each array type a program
+// names, compared or not.
+template <typename T, bounded Index>
+  requires requires(const T& element) { static_cast<bool>(element == element); }
+[[nodiscard]] constexpr bool operator==(const array<T, Index>& left, const array<T, Index>& right) {
+  for (std::size_t at = 0; at < array<T, Index>::extent; ++at) {
+    if (!(left.elements[at] == right.elements[at])) {
+      return false;
+    }
+  }
+  return true;
+}
+// The first elements that differ order the arrays; an array has at least
+// one element, and the last one's order is the arrays' where all before it
+// are equal.
+template <typename T, bounded Index>
+  requires requires(const T& element) { element <=> element; }
+[[nodiscard]] constexpr auto operator<=>(const array<T, Index>& left,
+                                         const array<T, Index>& right) {
+  constexpr std::size_t last = array<T, Index>::extent - 1;
+  for (std::size_t at = 0; at < last; ++at) {
+    if (const auto order = left.elements[at] <=> right.elements[at]; std::is_neq(order)) {
+      return order;
+    }
+  }
+  return left.elements[last] <=> right.elements[last];
 }
 
 }  // namespace subtypes

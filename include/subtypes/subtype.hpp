@@ -202,11 +202,33 @@ inline constexpr bool is_subtype<subtype<First, Last>> = true;
 // character type. (The standard's integral types are these, bool, the
 // character types, and integers wider than 64 bits.)
 // NOLINTBEGIN(google-runtime-int): the standard's own names of its types
+// One specialization each, so that asking it of any other type (a subtype,
+// say) instantiates nothing more.
+template <typename T>
+inline constexpr bool is_standard_integer = false;
+template <>
+inline constexpr bool is_standard_integer<signed char> = true;
+template <>
+inline constexpr bool is_standard_integer<short> = true;
+template <>
+inline constexpr bool is_standard_integer<int> = true;
+template <>
+inline constexpr bool is_standard_integer<long> = true;
+template <>
+inline constexpr bool is_standard_integer<long long> = true;
+template <>
+inline constexpr bool is_standard_integer<unsigned char> = true;
+template <>
+inline constexpr bool is_standard_integer<unsigned short> = true;
+template <>
+inline constexpr bool is_standard_integer<unsigned> = true;
+template <>
+inline constexpr bool is_standard_integer<unsigned long> = true;
+template <>
+inline constexpr bool is_standard_integer<unsigned long long> = true;
 template <typename T>
 inline constexpr bool is_integer =
-    one_of<T, signed char, short, int, long, long long, unsigned char, unsigned short, unsigned,
-           unsigned long, unsigned long long> &&
-    sizeof(T) <= sizeof(std::uint64_t);
+    is_standard_integer<typename unqualified<T>::type> && sizeof(T) <= sizeof(std::uint64_t);
 // NOLINTEND(google-runtime-int)
 
 // Whether an integer type holds negative values.
@@ -385,6 +407,46 @@ constexpr auto a_value_known_only_at_run_time_is_stored_through_checked_trycheck
   return as_integer(constant);
 }
 
+// The run-time check of every subtype, for each source type once rather
+// than for each subtype: the compiler builds each function a subtype has
+// once for every subtype a program uses, and in a program of some hundreds
+// of them those functions are a fair part of its build.
+
+// Whether number lies in first .. last, compared in its own type.
+template <integer T>
+constexpr bool within(T number, std::int32_t first, std::int32_t last) noexcept {
+  if constexpr (is_signed_integer<T>) {
+    return first <= number && number <= last;  // both converted to the wider, exactly
+  } else {
+    return !less(number, first) && !less(last, number);
+  }
+}
+
+// Not constexpr, so that a store outside the bounds cannot compile in a
+// constant expression; at run time it ends the process, naming the value
+// as its own type holds it (range_check_failed above, the entry of its
+// width).
+template <integer T>
+[[noreturn, gnu::always_inline]] inline void outofbounds(T value, std::int32_t first,
+                                                         std::int32_t last) noexcept {
+  if constexpr (!is_signed_integer<T>) {
+    range_check_failed(static_cast<std::uint64_t>(value), first, last);
+  } else if constexpr (sizeof(T) <= sizeof(std::int32_t)) {
+    range_check_failed(static_cast<std::int32_t>(value), first, last);
+  } else {
+    range_check_failed(static_cast<std::int64_t>(value), first, last);
+  }
+}
+
+// value, which must lie in first .. last, as the base type holds it.
+template <integer T>
+constexpr std::int32_t admit(T value, std::int32_t first, std::int32_t last) noexcept {
+  if (!within(value, first, last)) [[unlikely]] {
+    outofbounds(value, first, last);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
 }  // namespace detail
 
 template <std::int32_t First, std::int32_t Last>
@@ -400,12 +462,7 @@ class subtype {
   // Whether `value` lies inside the bounds, compared in its own type.
   template <source T>
   [[nodiscard]] static constexpr bool contains(T value) noexcept {
-    const auto number = detail::as_integer(value);
-    if constexpr (detail::is_signed_integer<decltype(number)>) {
-      return first <= number && number <= last;  // both converted to the wider, exactly
-    } else {
-      return !detail::less(number, first) && !detail::less(last, number);
-    }
+    return detail::within(detail::as_integer(value), first, last);
   }
 
   // Whether every value of from .. to lies inside the bounds.
@@ -427,7 +484,7 @@ class subtype {
   // std::unordered_map).
   template <typename T>
   static constexpr bool holds(const T& value) noexcept {
-    if constexpr (source<T>) {
+    if constexpr (source<T> && !detail::is_subtype<T>) {  // the only sources the constructor takes
       return contains(value);
     } else {
       return true;
@@ -489,19 +546,15 @@ class subtype {
   template <nonnumber T>
   subtype(T) = delete;  // not a number: floating point, bool or a character
 
-  // A value of a subtype whose range lies inside ours: stored unchecked.
+  // A value of a subtype whose range overlaps ours: stored unchecked where
+  // its range lies inside ours, and checked where it does not.
   template <basetype SourceFirst, basetype SourceLast>
-    requires(includes(SourceFirst, SourceLast))
-  // cppcheck-suppress noExplicitConstructor
-  constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept : value_{source} {}
-
-  // A value of a subtype whose range overlaps ours without lying inside it:
-  // checked when stored.
-  template <basetype SourceFirst, basetype SourceLast>
-    requires(overlaps(SourceFirst, SourceLast) && !includes(SourceFirst, SourceLast))
+    requires(overlaps(SourceFirst, SourceLast))
   // cppcheck-suppress noExplicitConstructor
   constexpr subtype(subtype<SourceFirst, SourceLast> source) noexcept
-      : value_{admit(static_cast<basetype>(source))} {}
+      : value_{includes(SourceFirst, SourceLast)
+                   ? static_cast<basetype>(source)
+                   : detail::admit(static_cast<basetype>(source), first, last)} {}
 
   // A value of a subtype whose range shares no value with ours: no such store
   // can ever succeed, so none compiles. The refusal's diagnostic shows the
@@ -524,7 +577,9 @@ class subtype {
   template <typename T>
     requires(source<T> || nonnumber<T>)
   [[nodiscard]] static constexpr subtype checked(T value) noexcept {
-    return subtype{admitted{}, admit(detail::as_integer(value))};
+    subtype admitted;
+    admitted.value_ = detail::admit(detail::as_integer(value), first, last);
+    return admitted;
   }
   template <nonnumber T>
   static constexpr subtype checked(T) = delete;  // not a number: never checked
@@ -537,7 +592,10 @@ class subtype {
     if (!contains(value)) {
       return std::nullopt;
     }
-    return subtype{admitted{}, static_cast<basetype>(detail::as_integer(value))};
+    subtype admitted;
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c): a number, never a character
+    admitted.value_ = static_cast<basetype>(detail::as_integer(value));
+    return admitted;
   }
   template <nonnumber T>
   static constexpr std::optional<subtype> trychecked(T) = delete;  // not a number: never checked
@@ -547,21 +605,22 @@ class subtype {
     requires(source<T> || nonnumber<T>)
   [[nodiscard]] static constexpr subtype clamped(T value) noexcept {
     const auto number = detail::as_integer(value);
+    subtype nearest;
     if constexpr (detail::same<decltype(number), const basetype>) {
       // Raised to the first bound, then lowered to the last: the form that
       // compilers make a maximum and a minimum of (Clang does not see the
-      // clamp in the returns below), in vectors too.
+      // clamp in a chain of tests), in vectors too.
       const basetype raised = number < first ? first : number;
-      return subtype{admitted{}, raised > last ? last : raised};
+      nearest.value_ = raised > last ? last : raised;
+    } else if (detail::less(number, first)) {
+      nearest.value_ = first;
+    } else if (detail::less(last, number)) {
+      nearest.value_ = last;
     } else {
-      if (detail::less(number, first)) {
-        return subtype{admitted{}, first};
-      }
-      if (detail::less(last, number)) {
-        return subtype{admitted{}, last};
-      }
-      return subtype{admitted{}, static_cast<basetype>(number)};
+      // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c): a number, never a character
+      nearest.value_ = static_cast<basetype>(number);
     }
+    return nearest;
   }
   template <nonnumber T>
   static constexpr subtype clamped(T) = delete;  // not a number: never checked
@@ -581,30 +640,19 @@ class subtype {
   [[nodiscard]] static constexpr values range() noexcept;
 
  private:
-  // Tags a value that has already been admitted.
-  struct admitted {};
-  constexpr subtype(admitted /*tag*/, basetype value) noexcept : value_{value} {}
+  // A value that the class has admitted is stored into a subtype made with
+  // no value given, rather than through a constructor of its own: the
+  // compiler builds each function of a subtype once for each subtype a
+  // program uses, and a program of some hundreds of subtypes would build
+  // that one for each. So too the checks are detail::admit's, built for each
+  // source type once.
+  friend class detail::values_of<First, Last>;
 
-  template <integer T>
-  static constexpr basetype admit(T value) noexcept {
-    if (!contains(value)) [[unlikely]] {
-      outofbounds(value);
-    }
-    return static_cast<basetype>(value);
-  }
-
-  // Not constexpr, so that a store outside the bounds cannot compile in a
-  // constant expression; at run time it ends the process, naming the value
-  // as its own type holds it (detail::range_check_failed).
+  // The constant constructor's refusal, which its diagnostic names with the
+  // subtype's bounds.
   template <integer T>
   [[noreturn, gnu::always_inline]] static void outofbounds(T value) noexcept {
-    if constexpr (!detail::is_signed_integer<T>) {
-      detail::range_check_failed(static_cast<std::uint64_t>(value), first, last);
-    } else if constexpr (sizeof(T) <= sizeof(std::int32_t)) {
-      detail::range_check_failed(static_cast<std::int32_t>(value), first, last);
-    } else {
-      detail::range_check_failed(static_cast<std::int64_t>(value), first, last);
-    }
+    detail::outofbounds(value, first, last);
   }
 
   basetype value_ = first;
@@ -640,7 +688,9 @@ class detail::values_of {
     // is first optimized (GCC otherwise keeps the iterator in memory there,
     // and cannot fold a loop such as a sum).
     [[nodiscard, gnu::always_inline]] constexpr subtype operator*() const noexcept {
-      return subtype::checked(at_);
+      subtype admitted;
+      admitted.value_ = detail::admit(at_, First, Last);
+      return admitted;
     }
     [[nodiscard]] constexpr subtype operator[](difference_type offset) const noexcept {
       return *(*this + offset);
@@ -687,27 +737,33 @@ class detail::values_of {
     [[nodiscard]] friend constexpr difference_type operator-(iterator to, iterator from) noexcept {
       return static_cast<difference_type>(to.at_) - static_cast<difference_type>(from.at_);
     }
-    [[nodiscard]] friend constexpr bool operator==(iterator, iterator) noexcept = default;
-    // Written out: Clang 13 to 15 warn of a defaulted one
-    // (-Wzero-as-null-pointer-constant).
+    // Written out, as a defaulted one is a further function the compiler
+    // makes for each subtype (and Clang 13 to 15 warn of a defaulted <=>,
+    // -Wzero-as-null-pointer-constant).
+    [[nodiscard]] friend constexpr bool operator==(iterator left, iterator right) noexcept {
+      return left.at_ == right.at_;
+    }
     [[nodiscard]] friend constexpr auto operator<=>(iterator left, iterator right) noexcept {
       return left.at_ <=> right.at_;
     }
 
    private:
     friend values_of;
-    constexpr explicit iterator(position at) noexcept : at_{at} {}
 
     position at_ = First;
   };
 
   // A range's members, which generic code calls on the object, although
-  // they read nothing of it.
+  // they read nothing of it. The iterators they give are made as the
+  // subtype's values are, with no constructor of their own (subtype's
+  // private part).
   // cppcheck-suppress functionStatic
-  [[nodiscard]] constexpr iterator begin() const noexcept { return iterator{First}; }
+  [[nodiscard]] constexpr iterator begin() const noexcept { return iterator{}; }
   // cppcheck-suppress functionStatic
   [[nodiscard]] constexpr iterator end() const noexcept {
-    return iterator{static_cast<position>(position{Last} + 1)};
+    iterator past;
+    past.at_ = static_cast<position>(position{Last} + 1);
+    return past;
   }
   // How many values the subtype admits: up to 2^32, so 64 bits wide.
   // cppcheck-suppress functionStatic
