@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 #
-# bench/run.sh [ROUNDS]
+# bench/run.sh [ROUNDS [CLANG]]
 #
 # Measures what one run of the program costs, as a whole process, beside
 # reference programs that bound it: /bin/true and the freestanding floor
@@ -27,7 +27,9 @@
 # includes it: the lines it preprocesses to and the time it takes to compile;
 # and, by bench/scale.py, what 1, 10, 100 and 500 subtypes cost a build (time
 # and the compiler's peak memory) and a program's text, beside ints and
-# Boost's SafeNumerics (when libboost-dev is installed), with each compiler.
+# Boost's SafeNumerics (when libboost-dev is installed), with each compiler:
+# c++ and CLANG (default clang++; a Clang that builds named modules, 17 or
+# later, measures the import too).
 #
 # With Wine and MinGW-w64 installed it also times the Windows program under
 # Wine against an empty C program built by the same toolchain.
@@ -35,6 +37,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 rounds=${1:-2000}
+clang=${2:-clang++}
 cpu=$(awk '/^Cpus_allowed_list/ { split($2, first, /[-,]/); print first[1] }' /proc/self/status)
 windows_rounds=$((rounds / 10 > 20 ? rounds / 10 : 20))
 
@@ -164,13 +167,13 @@ fi
 
 # What many subtypes cost a build and a program's text, beside ints and
 # SafeNumerics (bench/scale.py), on the same processor.
-scale_tables=$(taskset -c "$cpu" python3 bench/scale.py --repeat 3)
+scale_tables=$(taskset -c "$cpu" python3 bench/scale.py --compilers "c++,$clang" --repeat 3)
 
 # What each check costs at run time beside the loop written by hand
 # (bench/checks.cpp, where google-benchmark is installed), built by each
 # compiler: 11 repetitions, interleaved, on the same processor.
 checks_tables=""
-for compiler in c++ clang++; do
+for compiler in c++ "$clang"; do
   command -v "$compiler" >/dev/null || continue
   tree=build/bench-checks-$compiler
   cmake --preset bench -B "$tree" -DCMAKE_CXX_COMPILER="$compiler" >/dev/null
@@ -184,7 +187,7 @@ processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 {
   echo "# Cost of a run: latest figures"
   echo
-  echo "Made by \`bench/run.sh $rounds\` on $(date -u +%Y-%m-%d), on a machine of $(nproc --all) processors (${processor:-unknown model})."
+  echo "Made by \`bench/run.sh $rounds $clang\` on $(date -u +%Y-%m-%d), on a machine of $(nproc --all) processors (${processor:-unknown model})."
   echo
   echo "Linux $(uname -m), $rounds interleaved runs each on one processor; instructions and calls with an empty environment."
   echo

@@ -18,7 +18,8 @@ interleaved, and linked into a program with main() calling every function.
 Prints, as Markdown, the median compile time and the compiler's peak
 memory of each, their ratios to ints, and each program's text (code and
 constants, as size(1) counts it). The library is read from DIR (default
-the sources' include/), so that another version can be measured alike.
+the sources' include/), and its module from module/ beside DIR, so that
+another version can be measured alike.
 Figures only: nothing here passes or fails.
 """
 
@@ -115,7 +116,8 @@ def module_flags(compiler, include, work):
     """With a Clang that builds named modules, the flags that import subtypes."""
     if "clang" not in os.path.basename(compiler):
         return None
-    interface = os.path.join(SOURCES, "module", "subtypes.cppm")
+    # The module of the same version as the headers: its interface beside them.
+    interface = os.path.join(os.path.dirname(include), "module", "subtypes.cppm")
     bmi = os.path.join(work, "subtypes.pcm")
     run = subprocess.run([compiler, "-std=c++20", "-O2", f"-I{include}", "--precompile",
                           interface, "-o", bmi], capture_output=True, text=True)

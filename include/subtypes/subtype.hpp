@@ -357,10 +357,13 @@ concept integer = detail::is_integer<T>;
 template <typename T>
 concept source = detail::is_source<T>;
 
-// A value that is never stored nor checked, since it is not a number.
+// A value that is never stored nor checked, since it is not a number. A
+// subtype is asked first, and answered at once: every store of one subtype
+// into another asks it of the source.
 template <typename T>
-concept nonnumber = !detail::is_integer<T> && (std::is_floating_point_v<T> ||
-                                               detail::one_of<T, bool> || detail::is_character<T>);
+concept nonnumber =
+    !detail::is_subtype<T> && !detail::is_integer<T> &&
+    (std::is_floating_point_v<T> || detail::one_of<T, bool> || detail::is_character<T>);
 
 // Whether T is a subtype (of any bounds, with or without const or
 // volatile), for generic code; the concept below says the same.
@@ -737,12 +740,9 @@ class detail::values_of {
     [[nodiscard]] friend constexpr difference_type operator-(iterator to, iterator from) noexcept {
       return static_cast<difference_type>(to.at_) - static_cast<difference_type>(from.at_);
     }
-    // Written out, as a defaulted one is a further function the compiler
-    // makes for each subtype (and Clang 13 to 15 warn of a defaulted <=>,
-    // -Wzero-as-null-pointer-constant).
-    [[nodiscard]] friend constexpr bool operator==(iterator left, iterator right) noexcept {
-      return left.at_ == right.at_;
-    }
+    [[nodiscard]] friend constexpr bool operator==(iterator, iterator) noexcept = default;
+    // Written out: Clang 13 to 15 warn of a defaulted one
+    // (-Wzero-as-null-pointer-constant).
     [[nodiscard]] friend constexpr auto operator<=>(iterator left, iterator right) noexcept {
       return left.at_ <=> right.at_;
     }
