@@ -19,13 +19,19 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <ios>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+// Where Boost's headers are installed, SafeNumerics' range too, for its
+// checked store beside the subtype's.
+#if __has_include(<boost/safe_numerics/safe_integer_range.hpp>)
+#include <boost/safe_numerics/safe_integer_range.hpp>
+#define SUBTYPES_BENCH_SAFE_NUMERICS 1  // NOLINT(cppcoreguidelines-macro-usage): for #ifdef
+#endif
 
 namespace {
 
@@ -94,6 +100,21 @@ void checked_hand(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
+
+#ifdef SUBTYPES_BENCH_SAFE_NUMERICS
+void checked_safe_numerics(benchmark::State& state) {
+  using safe = boost::safe_numerics::safe_signed_range<1, 100>;
+  const std::vector<std::int32_t>& in = admitted();
+  std::vector<safe> out(count, safe{1});
+  while (state.KeepRunning()) {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = in[i];
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+#endif
 
 void trychecked_subtype(benchmark::State& state) {
   const std::vector<std::int32_t>& in = values();
@@ -217,12 +238,9 @@ void stream_hand(benchmark::State& state) {
     std::int32_t sum = 0;
     long long value = 0;
     while (!in.eof()) {
-      // A number outside the bounds fails the stream, as the subtype's
-      // extraction does, so that both loops do the same.
-      if (in >> value && (value < 1 || value > 100)) {
-        in.setstate(std::ios::failbit);
-      }
-      if (in) {
+      // A number outside the bounds is passed over, as the subtype's
+      // extraction fails the stream on it and the loop above then clears it.
+      if (in >> value && 1 <= value && value <= 100) {
         sum += static_cast<std::int32_t>(value);
       } else if (!in.eof()) {
         in.clear();
@@ -249,10 +267,13 @@ void index_subtype(benchmark::State& state) {
 }
 void index_hand(benchmark::State& state) {
   std::array<std::int32_t, 100> table{};
-  const std::vector<std::int32_t>& at = admitted();
+  // Its own copy of the indexes, as the subtype's loop has.
+  const std::vector<std::int32_t> at(admitted().begin(), admitted().end());
   while (state.KeepRunning()) {
+    // The offset from the first bound, in unsigned 32 bits as the array
+    // takes it.
     for (const std::int32_t i : at) {
-      table[static_cast<std::size_t>(i - 1)] += 1;
+      table[static_cast<std::size_t>(static_cast<std::uint32_t>(i) - 1U)] += 1;
     }
     benchmark::DoNotOptimize(table.data());
     benchmark::ClobberMemory();
@@ -297,6 +318,9 @@ void aa_second(benchmark::State& state) { trychecked_hand(state); }
 #endif
 BENCHMARK(checked_subtype)->Name("checked/subtype");
 BENCHMARK(checked_hand)->Name("checked/hand");
+#ifdef SUBTYPES_BENCH_SAFE_NUMERICS
+BENCHMARK(checked_safe_numerics)->Name("checked/SafeNumerics");
+#endif
 BENCHMARK(trychecked_subtype)->Name("trychecked/subtype");
 BENCHMARK(trychecked_hand)->Name("trychecked/hand");
 BENCHMARK(contains_subtype)->Name("trychecked/contains() and checked()");
