@@ -173,6 +173,8 @@ scale_tables=$(taskset -c "$cpu" python3 bench/scale.py --compilers "c++,$clang"
 # (bench/checks.cpp, where google-benchmark is installed), built by each
 # compiler: 11 repetitions, interleaved, on the same processor.
 checks_tables=""
+# The flags of a build tree's Release configuration, as its cache holds them.
+release_flags() { sed -n 's/^CMAKE_CXX_FLAGS_RELEASE:[A-Z]*=//p' "$1/CMakeCache.txt"; }
 for compiler in c++ "$clang"; do
   command -v "$compiler" >/dev/null || continue
   tree=build/bench-checks-$compiler
@@ -180,7 +182,7 @@ for compiler in c++ "$clang"; do
   cmake --build "$tree" --target checks >/dev/null 2>&1 || continue
   checks_tables+=$(taskset -c "$cpu" "$tree/bin/checks" --benchmark_repetitions=11 \
     --benchmark_enable_random_interleaving=true --benchmark_format=json 2>/dev/null |
-    python3 bench/ratios.py "Built by $("$compiler" --version | head -n 1), -O2 (Release).")
+    python3 bench/ratios.py "Built by $("$compiler" --version | head -n 1), $(release_flags "$tree") (Release).")
 done
 
 processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
