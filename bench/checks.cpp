@@ -122,6 +122,7 @@ void trychecked_subtype(benchmark::State& state) {
     std::int32_t sum = 0;
     for (const std::int32_t value : in) {
       if (const std::optional<number> stored = number::trychecked(value)) {
+        // cppcheck-suppress useStlAlgorithm ; the loop is what is measured
         sum += *stored;
       }
     }
@@ -136,6 +137,7 @@ void contains_subtype(benchmark::State& state) {
     std::int32_t sum = 0;
     for (const std::int32_t value : in) {
       if (number::contains(value)) {
+        // cppcheck-suppress useStlAlgorithm ; the loop is what is measured
         sum += number::checked(value);
       }
     }
