@@ -20,7 +20,8 @@
 #            subtypes-dev-<version>.tar.gz and libsubtypes-dev_<version>_all.deb:
 #            what include/CMakeLists.txt installs (the header, the CMake
 #            package, the pkg-config file), and in share/doc/libsubtypes-dev/
-#            the licence and the changelog;
+#            the licence, the changelog, the README and the reference
+#            (REFERENCE.md);
 #            each .tar.gz under one folder named as the file, each .deb
 #            under /usr.
 #
@@ -85,6 +86,7 @@ string(SUBSTRING "${readme}" ${after} -1 rest)
 string(REGEX REPLACE "^\n+" "" rest "${rest}")
 subtypes_stage_text("${staged}/README.md" "${before}${rest}")
 configure_file("${packaging}/changelog.in" "${staged}/changelog" COPYONLY)
+configure_file("${PROJECT_SOURCE_DIR}/REFERENCE.md" "${staged}/REFERENCE.md" COPYONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
 
@@ -101,7 +103,7 @@ else()
   # Compressed as Debian does it: best compression, no name or time inside.
   configure_file("${packaging}/subtypes.1.in" "${staged}/subtypes.1" @ONLY)
   set(compressed)
-  foreach(text IN ITEMS subtypes.1 changelog README.md)
+  foreach(text IN ITEMS subtypes.1 changelog README.md REFERENCE.md)
     add_custom_command(OUTPUT "${staged}/${text}.gz"
       COMMAND gzip -9 --no-name --force --keep "${staged}/${text}"
       DEPENDS "${staged}/${text}"
@@ -136,6 +138,8 @@ else()
   set(devdocdir "${CMAKE_INSTALL_DATAROOTDIR}/doc/lib${PROJECT_NAME}-dev")
   subtypes_package_file(development "${devdocdir}/copyright" "${SUBTYPES_NOTICES}")
   subtypes_package_file(development "${devdocdir}/changelog.gz" "${staged}/changelog.gz")
+  subtypes_package_file(development "${devdocdir}/README.md.gz" "${staged}/README.md.gz")
+  subtypes_package_file(development "${devdocdir}/REFERENCE.md.gz" "${staged}/REFERENCE.md.gz")
 endif()
 
 # --- CPack -------------------------------------------------------------------

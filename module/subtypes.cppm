@@ -1,20 +1,11 @@
 // SPDX-FileCopyrightText: 2026 the subtypes authors
 // SPDX-License-Identifier: MIT
 //
-// The named module subtypes: `import subtypes;` gives a program what
-// <subtypes/subtype.hpp>, <subtypes/array.hpp>, <subtypes/format.hpp>,
-// <subtypes/limits.hpp> and <subtypes/ranges.hpp> give it, from those
-// headers themselves: the class templates subtypes::subtype and
-// subtypes::array, subtypes::from_chars, subtypes::to_chars, the stream
-// input operator>>, the arithmetic operators + - * / %, an array's == and
-// <=>, and subtypes::get, the concepts
-// subtypes::integer, subtypes::source, subtypes::nonnumber and subtypes::bounded, the trait
-// subtypes::is_subtype_v and subtypes::bounds, and the specializations of
-// std::hash, std::numeric_limits, std::common_type, std::tuple_size,
-// std::tuple_element, the ranges' enable_view and enable_borrowed_range,
-// and, where the standard library has a working <format>, std::formatter. The tests hold
-// the export below to every name the headers declare in namespace subtypes
-// but for subtypes::detail.
+// The named module subtypes: `import subtypes;` gives a program what the
+// headers of include/subtypes/ give it, from those headers themselves:
+// every name they declare in namespace subtypes, but for subtypes::detail
+// (REFERENCE.md lists them), and their specializations of the standard's
+// templates. The tests hold the export below to those names.
 //
 // The global module fragment takes the standard headers that the headers
 // need (SUBTYPES_STANDARD_HEADERS_ONLY), so that the standard library stays
@@ -33,6 +24,7 @@ module;
 #include <subtypes/array.hpp>
 #include <subtypes/format.hpp>
 #include <subtypes/limits.hpp>
+#include <subtypes/optional.hpp>
 #include <subtypes/ranges.hpp>
 #undef SUBTYPES_STANDARD_HEADERS_ONLY
 
@@ -48,6 +40,7 @@ extern "C++" {
 #include "subtypes/array.hpp"
 #include "subtypes/format.hpp"
 #include "subtypes/limits.hpp"
+#include "subtypes/optional.hpp"
 #include "subtypes/ranges.hpp"
 }
 #undef SUBTYPES_OWN_DECLARATIONS_ONLY
@@ -69,6 +62,7 @@ using subtypes::operator/;
 using subtypes::operator<=>;
 using subtypes::operator==;
 using subtypes::operator>>;
+using subtypes::optional;
 using subtypes::source;
 using subtypes::subtype;
 using subtypes::to_chars;

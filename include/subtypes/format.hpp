@@ -3,7 +3,8 @@
 //
 // std::format and std::print for subtypes::subtype: a subtype is formatted as
 // its value, with every format specification of an integer ("{}", "{:+}",
-// "{:#x}", "{:>6}", "{:c}"...). Include it as <subtypes/format.hpp>
+// "{:#x}", "{:>6}", "{:c}"...), and a subtypes::optional as its value, or
+// "none". Include it as <subtypes/format.hpp>
 // wherever the standard library has a working <format>: where it says so
 // (__cpp_lib_format), and in libc++ 17 and 18, whose <format> works but
 // which set that macro only from LLVM 19 on. There it defines
@@ -36,6 +37,22 @@ struct std::formatter<subtypes::subtype<First, Last>, CharT> : std::formatter<st
   template <typename FormatContext>
   auto format(subtypes::subtype<First, Last> value, FormatContext& context) const {
     return std::formatter<std::int32_t, CharT>::format(static_cast<std::int32_t>(value), context);
+  }
+};
+// A subtypes::optional (<subtypes/optional.hpp>) as its value, with the same
+// specifications, and an empty one as "none".
+template <typename S, typename CharT>
+struct std::formatter<subtypes::optional<S>, CharT> : std::formatter<S, CharT> {
+  template <typename FormatContext>
+  auto format(const subtypes::optional<S>& value, FormatContext& context) const {
+    if (value) {
+      return std::formatter<S, CharT>::format(*value, context);
+    }
+    auto out = context.out();
+    for (const char letter : {'n', 'o', 'n', 'e'}) {
+      *out++ = static_cast<CharT>(letter);
+    }
+    return out;
   }
 };
 // NOLINTEND(cert-dcl58-cpp,bugprone-std-namespace-modification)

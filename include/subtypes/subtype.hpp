@@ -153,6 +153,9 @@ namespace subtypes {
 template <std::int32_t First, std::int32_t Last>
 class subtype;
 
+template <typename S>
+class optional;
+
 namespace detail {
 
 // What subtype<First, Last>::range() gives (subtype::values).
@@ -650,6 +653,8 @@ class subtype {
   // that one for each. So too the checks are detail::admit's, built for each
   // source type once.
   friend class detail::values_of<First, Last>;
+  // An empty optional's number, outside the bounds, is stored here too.
+  friend class optional<subtype>;
 
   // The constant constructor's refusal, which its diagnostic names with the
   // subtype's bounds.

@@ -17,45 +17,12 @@ that no header declares, each fail, named.
 """
 
 import glob
-import json
 import os
 import re
-import subprocess
 
 import pytest
 
-
-def public_names(clang, include, header):
-    """The names that header declares in namespace subtypes, outside
-    subtypes::detail, as Clang reads it."""
-    source = f"#include <subtypes/{os.path.basename(header)}>\n"
-    dumped = subprocess.run(
-        [clang, "-std=c++20", "-fsyntax-only", f"-I{include}", "-x", "c++", "-",
-         "-Xclang", "-ast-dump=json", "-Xclang", "-ast-dump-filter", "-Xclang", "subtypes"],
-        input=source, capture_output=True, text=True, check=False)
-    assert dumped.returncode == 0, f"{clang} cannot read {header}:\n{dumped.stderr}"
-    decoder = json.JSONDecoder()
-    text, at, names = dumped.stdout, 0, set()
-    while True:
-        at = len(text) - len(text[at:].lstrip())
-        if at >= len(text):
-            break
-        if text[at] != "{":
-            # A line of Clang's own between the nodes ("Dumping subtypes:").
-            at = text.find("\n", at) + 1 or len(text)
-            continue
-        node, at = decoder.raw_decode(text, at)
-        if node.get("kind") != "NamespaceDecl" or node.get("name") != "subtypes":
-            continue
-        for inner in node.get("inner", []):
-            # Members defined outside their class (subtype<...>::range) name
-            # the class they belong to as their parent, not the namespace.
-            if inner.get("isImplicit") or "parentDeclContextId" in inner:
-                continue
-            if inner.get("kind") == "NamespaceDecl" or not inner.get("name"):
-                continue
-            names.add(inner["name"])
-    return names
+from declared import public_names
 
 
 def exported_names(unit):

@@ -23,8 +23,9 @@ item, whose indentation is then taken off its lines) is of one kind:
   - `cmd`: not marked, and its first line a command of Windows' cmd after
     `> `; its other lines are commands after `> ` or what they print;
   - `sh`: marked `sh`, `bash` or `shell`, and no transcript: commands;
-  - not a shell block: marked as code of another language (`cpp`, `cmake`)
-    or as plain `text`.
+  - not a shell block: marked as code of another language (`cpp`, `cmake`,
+    `c++` for a synopsis of declarations, which no test compiles) or as
+    plain `text`.
 Any other block (`console` that is no transcript, an unmarked block that
 is neither transcript, another marking) cannot be classified: `list` names
 it and fails, so that no block goes unseen. `show` finds a block of any kind
@@ -36,7 +37,7 @@ import re
 import sys
 
 SHELLS = ("sh", "bash", "shell")
-NOT_SHELL = ("cpp", "cmake", "text")
+NOT_SHELL = ("cpp", "c++", "cmake", "text")  # c++: a synopsis of declarations
 FENCE = re.compile(r"^( *)(`{3,}|~{3,})\s*(\S*)")
 
 
