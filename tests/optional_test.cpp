@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -130,6 +131,8 @@ struct comparison_case {
   reading right;
   std::strong_ordering order;
 };
+// Printed by its name where a case fails.
+void PrintTo(const comparison_case& tested, std::ostream* out) { *out << tested.name; }
 class Comparison : public testing::TestWithParam<comparison_case> {};
 
 TEST_P(Comparison, OrdersAsStdOptional) {
@@ -211,6 +214,9 @@ struct text_case {
   std::errc error;
   reading stored;
 };
+void PrintTo(const text_case& tested, std::ostream* out) {
+  *out << tested.name << ": \"" << tested.text << '"';
+}
 class FromText : public testing::TestWithParam<text_case> {};
 
 TEST_P(FromText, StoresOnlyWhatTheSubtypeAdmits) {

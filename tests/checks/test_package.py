@@ -19,7 +19,8 @@ TOP (so that --strip-components=1 drops exactly that folder); with HEADERS,
 exactly that folder's files at HEADERS_AT; it must record every folder as
 0755 and every file as 0644 or 0755 (read_package.py), and every entry of a
 .deb or a .tar.gz at the time EPOCH; its README (README.txt, or
-README.md.gz, and REFERENCE.md.gz) must name, between backquotes, no path that the sources hold
+README.md.gz, and REFERENCE.md.gz, which a development package holds
+with its README) must name, between backquotes, no path that the sources hold
 and the package does not; the texts of a ZIP must be plain ASCII with
 Windows line ends; its notices must hold LICENSE's text in full, and a .deb
 must name nothing in Built-Using. Its program, if it has one, must be
@@ -145,6 +146,20 @@ def test_readme_names_nothing_only_the_sources_hold(settings, tree):
         and not any(re.search(r"(^|/)" + re.escape(token.rstrip("/")) + "$", path)
                     for path in files)]
     assert not only_in_sources, "the README names what only the sources hold"
+
+
+def test_development_package_carries_readme_and_reference(settings, tree, held):
+    if not settings["HEADERS"]:
+        pytest.skip("the program's package: its README is held by test_holds_exactly_its_files")
+    texts = {}
+    for name in ("README.md", "REFERENCE.md"):
+        found = [path for path in held if path.endswith(f"doc/libsubtypes-dev/{name}.gz")]
+        assert found, f"the development package holds no share/doc/libsubtypes-dev/{name}.gz"
+        with gzip.open(os.path.join(tree, found[0]), "rt", encoding="utf-8") as file:
+            texts[name] = file.read()
+    with open(os.path.join(settings["SOURCE"], "REFERENCE.md"), encoding="utf-8") as file:
+        assert texts["REFERENCE.md"] == file.read(), "the reference is not the sources' REFERENCE.md"
+    assert "subtypes::subtype" in texts["README.md"], "the README names no subtypes::subtype"
 
 
 def test_texts_read_as_plain_text_on_windows(settings, package, tree):
