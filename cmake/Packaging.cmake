@@ -8,13 +8,14 @@
 # the steps it runs once the packages are made.
 #
 #   Windows  subtypes-<version>-win32.zip: under one folder named as the
-#            file, the program beside the README, the licence and the
-#            changelog as README.txt, LICENSE.txt and CHANGES.txt, with
+#            file, the program beside the README, the program's own
+#            document (PROGRAM.md), the licence and the changelog as
+#            README.txt, PROGRAM.txt, LICENSE.txt and CHANGES.txt, with
 #            Windows line ends, so that any Notepad reads them.
 #   Linux    the program: subtypes-<version>-linux-<processor>.tar.gz and
 #            subtypes_<version>_<architecture>.deb: the program in bin/, its
 #            manual page, and in share/doc/subtypes/ the licence as Debian's
-#            copyright file, the changelog and the README, and lintian's
+#            copyright file, the changelog, the README and PROGRAM.md, and lintian's
 #            overrides for it, with their reasons;
 #            the development package, the same for every processor:
 #            subtypes-dev-<version>.tar.gz and libsubtypes-dev_<version>_all.deb:
@@ -87,13 +88,16 @@ string(REGEX REPLACE "^\n+" "" rest "${rest}")
 subtypes_stage_text("${staged}/README.md" "${before}${rest}")
 configure_file("${packaging}/changelog.in" "${staged}/changelog" COPYONLY)
 configure_file("${PROJECT_SOURCE_DIR}/REFERENCE.md" "${staged}/REFERENCE.md" COPYONLY)
+configure_file("${PROJECT_SOURCE_DIR}/PROGRAM.md" "${staged}/PROGRAM.md" COPYONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
+# (REFERENCE.md and PROGRAM.md, copied by configure_file, are watched by it.)
 
 if(WIN32)
   # Under the names a Windows user opens, with Windows line ends.
-  set(windows_texts README.txt LICENSE.txt CHANGES.txt)
-  set(windows_sources "${staged}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" "${staged}/changelog")
+  set(windows_texts README.txt PROGRAM.txt LICENSE.txt CHANGES.txt)
+  set(windows_sources "${staged}/README.md" "${staged}/PROGRAM.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+    "${staged}/changelog")
   foreach(name source IN ZIP_LISTS windows_texts windows_sources)
     file(READ "${source}" content)
     string(REPLACE "\n" "\r\n" content "${content}")
@@ -103,7 +107,7 @@ else()
   # Compressed as Debian does it: best compression, no name or time inside.
   configure_file("${packaging}/subtypes.1.in" "${staged}/subtypes.1" @ONLY)
   set(compressed)
-  foreach(text IN ITEMS subtypes.1 changelog README.md REFERENCE.md)
+  foreach(text IN ITEMS subtypes.1 changelog README.md PROGRAM.md REFERENCE.md)
     add_custom_command(OUTPUT "${staged}/${text}.gz"
       COMMAND gzip -9 --no-name --force --keep "${staged}/${text}"
       DEPENDS "${staged}/${text}"
@@ -130,6 +134,7 @@ else()
   subtypes_package_file(program "${docdir}/copyright" "${SUBTYPES_NOTICES}")
   subtypes_package_file(program "${docdir}/changelog.gz" "${staged}/changelog.gz")
   subtypes_package_file(program "${docdir}/README.md.gz" "${staged}/README.md.gz")
+  subtypes_package_file(program "${docdir}/PROGRAM.md.gz" "${staged}/PROGRAM.md.gz")
   # What lintian finds in the program and does not apply to it, with why.
   subtypes_package_file(program "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides/subtypes"
     "${packaging}/subtypes.lintian-overrides")

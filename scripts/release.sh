@@ -368,7 +368,7 @@ check_release() {
   } | LC_ALL=C sort -u)
   if ((signatures)); then
     echo "== check: $signatures signature(s) (*.asc) set aside: a signature carries the time" \
-      "it was made, which no rebuild makes again; verify them as README.md says"
+      "it was made, which no rebuild makes again; verify them as PROGRAM.md says"
   fi
   if ((different)); then
     echo "== check: $different file(s) differ, $same the same (diffoscope shows how two files differ)" >&2

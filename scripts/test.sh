@@ -8,7 +8,7 @@
 # the suite and the packages for every platform the program targets (the
 # Windows program built by GCC and by Clang), the suite under the
 # sanitizers, the release made, installed, run and rebuilt to compare by
-# every shell block of README.md, BUILDING.md and HACKING.md, as they stand
+# every shell block of README.md, PROGRAM.md, BUILDING.md and HACKING.md, as they stand
 # (tests/release/release_test.sh), the
 # suite built by every supported compiler release this Debian packages, the
 # subtype used by a project outside the tree with each of them among it

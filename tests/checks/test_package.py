@@ -19,8 +19,9 @@ TOP (so that --strip-components=1 drops exactly that folder); with HEADERS,
 exactly that folder's files at HEADERS_AT; it must record every folder as
 0755 and every file as 0644 or 0755 (read_package.py), and every entry of a
 .deb or a .tar.gz at the time EPOCH; its README (README.txt, or
-README.md.gz, and REFERENCE.md.gz, which a development package holds
-with its README) must name, between backquotes, no path that the sources hold
+README.md.gz, and PROGRAM.txt or PROGRAM.md.gz, which the program's
+packages hold with it, or REFERENCE.md.gz, which the development package
+holds) must name, between backquotes, no path that the sources hold
 and the package does not; the texts of a ZIP must be plain ASCII with
 Windows line ends; its notices must hold LICENSE's text in full, and a .deb
 must name nothing in Built-Using. Its program, if it has one, must be
@@ -124,13 +125,13 @@ def test_every_entry_at_the_time_stamp(settings, package, entries):
 
 def readme(tree, files):
     """The texts a reader of the package reads: its README, and the
-    reference where it holds one."""
+    program's document or the reference, whichever it holds."""
     texts = []
     for path in files:
-        if re.search(r"(^|/)README\.txt$", path):
+        if re.search(r"(^|/)(README|PROGRAM)\.txt$", path):
             with open(os.path.join(tree, path), encoding="utf-8") as file:
                 texts.append(file.read())
-        if re.search(r"(^|/)(README|REFERENCE)\.md\.gz$", path):
+        if re.search(r"(^|/)(README|PROGRAM|REFERENCE)\.md\.gz$", path):
             with gzip.open(os.path.join(tree, path), "rt", encoding="utf-8") as file:
                 texts.append(file.read())
     return "\n".join(texts)

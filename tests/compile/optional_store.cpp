@@ -6,7 +6,9 @@
 // defined, the same written by hand with a number outside the bounds for
 // none. Compiled to assembly with optimisation, both must give the same
 // instructions: the optional is the subtype's four bytes, and the check is
-// trychecked()'s one compare, with no flag carried beside the value.
+// trychecked()'s one compare, with no flag carried beside the value. (Each
+// is stored through a pointer: a 32-bit x86 function returns a class in
+// memory, where it returns an int in a register.)
 #include "program.hpp"
 
 #include <subtypes/optional.hpp>
@@ -14,11 +16,11 @@
 #include <cstdint>
 
 #ifdef PLAIN_INTEGERS
-extern "C" std::int32_t kept(std::int32_t raw) {
-  return raw >= numbertype::first && raw <= numbertype::last ? raw : numbertype::first - 1;
+extern "C" void keep(std::int32_t raw, std::int32_t* kept) {
+  *kept = raw >= numbertype::first && raw <= numbertype::last ? raw : numbertype::first - 1;
 }
 #else
-extern "C" subtypes::optional<numbertype> kept(std::int32_t raw) {
-  return numbertype::trychecked(raw);
+extern "C" void keep(std::int32_t raw, subtypes::optional<numbertype>* kept) {
+  *kept = numbertype::trychecked(raw);
 }
 #endif

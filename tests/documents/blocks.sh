@@ -32,7 +32,7 @@
 #                       each block of a kind that blocks.py does not know
 # shellcheck shell=bash
 : "${sources:?the folder of the sources, set by the test}" "${work:?the folder of the test, set by it}"
-documents=(README.md BUILDING.md HACKING.md)
+documents=(README.md PROGRAM.md REFERENCE.md BUILDING.md HACKING.md)
 blocks_noted=$work/blocks-noted
 : >"$blocks_noted"
 

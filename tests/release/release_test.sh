@@ -5,7 +5,7 @@
 # tests/release/release_test.sh
 #
 # The release, as its maker and as a user who follows the documents: every
-# shell block of README.md, BUILDING.md and HACKING.md runs as it stands in
+# shell block of README.md, PROGRAM.md, BUILDING.md and HACKING.md runs as it stands in
 # the file, read from it now (tests/documents/blocks.sh), in the situation
 # its text sets up, and what the text says follows is checked:
 #   1. BUILDING.md's next release, in a scratch clone of these sources (or,
@@ -34,7 +34,7 @@
 #      .tar.gz, .zip and .deb, and no other, each the maintainer's, of its
 #      own file alone; the release warns that the sources hold no public key
 #      to verify it against;
-#   2. README.md's verification of SHA256SUMS, by sqv and by gpgv (with the
+#   2. PROGRAM.md's verification of SHA256SUMS, by sqv and by gpgv (with the
 #      key de-armoured as it says), with the key kept as it says, passes,
 #      and fails for a byte changed in SHA256SUMS and for another key; its
 #      checksum command, in a folder that holds SHA256SUMS and only some of
@@ -47,13 +47,13 @@
 #      changed; README.md's FetchContent block, in a user's project, with
 #      that address and the archive's checksum from SHA256SUMS, configures,
 #      builds and runs, and stops at a byte changed in the archive;
-#   3. README.md's rebuild, with the release copied to ~/release in a fresh
+#   3. PROGRAM.md's rebuild, with the release copied to ~/release in a fresh
 #      home, under umask 022, a time zone 14 hours ahead, another locale,
 #      the real clock and no SOURCE_DATE_EPOCH, where there is no git
 #      checkout: every file but the signatures, which the check must say it
 #      sets aside, must come out byte for byte the same, unsigned, and the
 #      check must say so and end with status 0;
-#   4. README.md's install of the .tar.gz into a fresh home (Debian's
+#   4. PROGRAM.md's install of the .tar.gz into a fresh home (Debian's
 #      /etc/skel, no ~/.local), then, in the shell it leaves, its
 #      transcript, run by cram; that home's next login finds the program
 #      too; its uninstall, with other programs' files in ~/.local, which
@@ -300,17 +300,17 @@ chosen=(SHA256SUMS "$deb" "$tgz")
 for file in "${chosen[@]}"; do
   cp "$release/$file" "$release/$file.asc" "$downloads/"
 done
-# The key as README.md says to keep it; then SHA256SUMS verified by each of
+# The key as PROGRAM.md says to keep it; then SHA256SUMS verified by each of
 # its two commands, then the files by their checksums.
 cp "$work/signing-key.asc" "$downloads/signing-key.asc"
 verifiers=('sqv --keyring' 'gpgv --keyring')
 for verifier in "${verifiers[@]}"; do
-  block README.md "$verifier"
+  block PROGRAM.md "$verifier"
   logged_block "$downloads"
   ((status == 0)) || fail "$block_name ended with status $status:"$'\n'"$log"
 done
 expect_in "$log" "Good signature" "$block_name"
-block README.md 'sha256sum --check'
+block PROGRAM.md 'sha256sum --check'
 logged_block "$downloads"
 ((status == 0)) || fail "$block_name, with some of the files, ended with status $status:"$'\n'"$log"
 expected=$(printf '%s: OK\n' "${chosen[@]:1}" | LC_ALL=C sort)
@@ -331,7 +331,7 @@ data[len(data) // 2] ^= 1
 open(path, "wb").write(data)' "$work/changed/$1"
 }
 for verifier in "${verifiers[@]}"; do
-  block README.md "$verifier"
+  block PROGRAM.md "$verifier"
   changed SHA256SUMS
   logged_block "$work/changed"
   ((status != 0)) || fail "$block_name passed a SHA256SUMS with a byte changed"
@@ -339,7 +339,7 @@ for verifier in "${verifiers[@]}"; do
   logged_block "$work/changed"
   ((status != 0)) || fail "$block_name passed with another key than the one that signed"
 done
-block README.md 'sha256sum --check'
+block PROGRAM.md 'sha256sum --check'
 changed "$deb"
 logged_block "$work/changed"
 ((status != 0)) || fail "$block_name passed a package with a byte changed"
@@ -434,7 +434,7 @@ expect_in "$log" "HASH mismatch|does not match expected value" "$block_name, wit
 
 user=$(fresh_home user)
 cp -r "$release" "$user/release"
-block README.md 'scripts/release.sh --check ~/release'
+block PROGRAM.md 'scripts/release.sh --check ~/release'
 echo "   (under umask 022, TZ=XXX-14, LC_ALL=C.UTF-8, no SOURCE_DATE_EPOCH)"
 status=0
 log=$(cd "$user" && umask 022 && env -u SOURCE_DATE_EPOCH HOME="$user" TZ=XXX-14 LC_ALL=C.UTF-8 \
@@ -462,7 +462,7 @@ login_path() {
   # shellcheck disable=SC2016 # the login shell's PATH, not this one's
   (cd "$home" && env -i HOME="$home" PATH=/usr/bin:/bin bash -l -c 'printf %s "$PATH"')
 }
-block README.md 'tar -xzf subtypes-*-linux-x86_64.tar.gz -C ~/.local'
+block PROGRAM.md 'tar -xzf subtypes-*-linux-x86_64.tar.gz -C ~/.local'
 # What PATH the block leaves its shell with, for the transcript next.
 left_path=$(cd "$release" && HOME=$home PATH=$(login_path) \
   bash -eo pipefail -c "$block"$'\n''printf %s "$PATH"') || fail "$block_name ended with status $?"
@@ -470,10 +470,10 @@ listed=$(tar -tzf "$archive" | sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p' | LC_ALL=C sor
 installed=$(cd "$home/.local" 2>/dev/null && find . -type f -printf '%P\n' | LC_ALL=C sort)
 [[ -n $listed && $installed == "$listed" ]] ||
   fail "$block_name installed"$'\n'"$installed"$'\n'"not what the archive holds:"$'\n'"$listed"
-block README.md '$ subtypes; echo $?'
+block PROGRAM.md '$ subtypes; echo $?'
 echo "   (in the shell that the install left)"
 (cd "$home" && HOME=$home PATH=$left_path run_transcript)
-# Debian's ~/.profile names ~/.local/bin at the next login, as the README
+# Debian's ~/.profile names ~/.local/bin at the next login, as PROGRAM.md
 # says, now that it exists.
 [[ :$(login_path): == *":$home/.local/bin:"* ]] ||
   fail "the next login's PATH does not name $home/.local/bin: $(login_path)"
@@ -484,7 +484,7 @@ for file in "${others[@]}"; do
   mkdir -p "$(dirname "$home/.local/$file")"
   echo "another program's" >"$home/.local/$file"
 done
-block README.md 'tar -tzf subtypes-*-linux-x86_64.tar.gz'
+block PROGRAM.md 'tar -tzf subtypes-*-linux-x86_64.tar.gz'
 run_block "$release" HOME="$home"
 left=$(cd "$home/.local" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 expected=$(printf '%s\n' "${others[@]}" | LC_ALL=C sort)
@@ -494,7 +494,7 @@ expected=$(printf '%s\n' "${others[@]}" | LC_ALL=C sort)
 if ! command -v wine >/dev/null; then
   # Only where scripts/install-dependencies.sh found no Wine to install.
   echo "== the ZIP NOT run: there is no Wine here"
-  skip_block README.md '> subtypes.exe' "there is no Wine here to run the ZIP's program under"
+  skip_block PROGRAM.md '> subtypes.exe' "there is no Wine here to run the ZIP's program under"
 else
   echo "== the ZIP, unpacked, run under Wine's cmd"
   mkdir "$work/windows"
@@ -510,7 +510,7 @@ else
     { printf '%s\n' "WINEPREFIX=$work/wine/prefix" WINEARCH=win32 "XDG_RUNTIME_DIR=$work/wine/runtime"
       cat "$sources/cmake/wine.environment"; } >"$wine_environment"
   fi
-  block README.md '> subtypes.exe'
+  block PROGRAM.md '> subtypes.exe'
   (cd "$work/windows/${zip%.zip}" && run_cmd_transcript "$wine_environment")
 fi
 
@@ -542,7 +542,7 @@ elif [[ ${SUBTYPES_FRESH_ROOT:-} != 1 ]] &&
   apt_denied="apt would change this machine, and a throwaway copy of its root needs a mount namespace of its own, which it denies (${namespace_error})"
 fi
 if [[ -z $apt_denied ]]; then
-  block README.md 'apt install ./subtypes_*_amd64.deb'
+  block PROGRAM.md 'apt install ./subtypes_*_amd64.deb'
   status=0
   if [[ ${SUBTYPES_FRESH_ROOT:-} == 1 ]]; then
     echo "   (as root, in this fresh Debian root, made for the tests)"
@@ -566,7 +566,7 @@ if [[ -z $apt_denied ]]; then
   expect_in "$log" "^Removing subtypes \($version\)" "$block_name"
   ! grep -q "^left behind:" <<<"$log" || fail "$block_name left files behind:"$'\n'"$log"
 else
-  skip_block README.md 'apt install ./subtypes_*_amd64.deb' "$apt_denied"
+  skip_block PROGRAM.md 'apt install ./subtypes_*_amd64.deb' "$apt_denied"
 fi
 
 if [[ -d $unpacked ]]; then
