@@ -68,10 +68,10 @@
 #      that HACKING.md's list of commands names is one CMakePresets.json
 #      defines, of the kind the command takes;
 #   6. against a release whose build record names another version of a
-#      package, from sources with one change to the manual page, the check
-#      must name that package before it rebuilds, name exactly the files
-#      that differ (all but the development packages, which hold no manual
-#      page), and fail;
+#      package, from sources with one change to PROGRAM.md, the check must
+#      name that package before it rebuilds, name exactly the files that
+#      differ (all but the development packages, which hold no PROGRAM.md),
+#      and fail;
 #   7. bad input changes nothing: a folder that is not empty, a key gpg
 #      does not have (before anything is built), and sources with a change
 #      not committed, are refused with a message that says why; a key that
@@ -622,17 +622,17 @@ if [[ -d $unpacked ]]; then
   sed -i 's/^ gzip (= .*)\(,\?\)$/ gzip (= 0.0-other)\1/' "$other_record"
   (cd "$work/other" && awk '{ print $2 }' SHA256SUMS | xargs sha256sum --) >"$work/sums" &&
     mv "$work/sums" "$work/other/SHA256SUMS"
-  echo "A change." >>"$unpacked/packaging/subtypes.1.in"
+  echo "A change." >>"$unpacked/PROGRAM.md"
   status=0
   log=$(cd "$unpacked" && scripts/release.sh --check "$work/other" 2>&1) || status=$?
   echo "$log"
   ((status == 1)) || fail "the check of a different rebuild ended with status $status, not 1"
   before=$(sed -n '/^== release: native$/q; p' <<<"$log")
   expect_in "$before" "^   differs: gzip: the release's 0\.0-other, here .+" "before the rebuild"
-  # Every package of the program carries the manual page, the record names
-  # gzip, and SHA256SUMS lists them all: those differ, and only the
-  # development packages, which hold no manual page, are the same; the
-  # signatures are set aside.
+  # Every package of the program carries PROGRAM.md, the record names gzip,
+  # and SHA256SUMS lists them all: those differ, and only the development
+  # packages, which hold no PROGRAM.md, are the same; the signatures are set
+  # aside.
   for file in $(cd "$release" && ls -I '*.asc'); do
     verdict=DIFFERS
     [[ $file == libsubtypes-dev_* || $file == subtypes-dev-* ]] && verdict=same
