@@ -3,6 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 # scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT] OUTDIR
+# scripts/release.sh [--maintainer 'NAME <ADDRESS>'] --sign-unverifiable FINGERPRINT OUTDIR
 # scripts/release.sh --check RELEASEDIR
 #
 # Makes the whole release from the sources it is run in, into OUTDIR, which
@@ -29,8 +30,10 @@
 #   FILE.asc                    with --sign, a detached, ASCII-armoured
 #                               OpenPGP signature of SHA256SUMS and of every
 #                               .tar.gz, .zip and .deb, made by gpg with the
-#                               key FINGERPRINT of the maintainer's own
-#                               keyring (GNUPGHOME, as gpg reads it).
+#                               key or subkey FINGERPRINT of the
+#                               maintainer's own keyring (GNUPGHOME, as gpg
+#                               reads it), that one and no other (gpg's
+#                               FINGERPRINT!, which may be given so too).
 # A git checkout with changes not committed is refused: a release is of a
 # commit. The builds are in build/distribution/; nothing else is written.
 #
@@ -40,8 +43,13 @@
 # the build record or the bill of materials. A key that gpg does not have,
 # or cannot sign with, fails the release before anything is made. The
 # maintainer's public key, with which users and packagers verify the
-# signatures, is packaging/signing-key.asc: a release signed with a key
-# that is not in it is made, with a warning that says so.
+# signatures, is packaging/signing-key.asc: a key that is not in it, or
+# sources that hold none, fail the release before anything is made too,
+# and each signature is verified against it by sqv, as users verify it,
+# before the release is done: one that does not verify (a key revoked or
+# expired there, say) fails it, and no signature is left. Only
+# --sign-unverifiable signs with a key that the sources do not hold, as its
+# name warns: nobody can verify that release against the sources' key.
 #
 # Every time stamp is SOURCE_DATE_EPOCH when it is set, else the date of the
 # changelog's latest entry; the packages name as their maintainer the one
@@ -67,7 +75,7 @@ source scripts/releases.sh
 source scripts/packages.sh
 
 usage() {
-  echo "usage: scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT] OUTDIR" >&2
+  echo "usage: scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT | --sign-unverifiable FINGERPRINT] OUTDIR" >&2
   echo "       scripts/release.sh --check RELEASEDIR" >&2
   exit 2
 }
@@ -248,39 +256,66 @@ empty_folder() {
 # The maintainer's public key, in the sources.
 signing_key=$root/packaging/signing-key.asc
 
-# check_signing_key FINGERPRINT: fails, saying why, unless gpg has the
-# secret key FINGERPRINT and can sign with it; warns when it is not a key of
-# packaging/signing-key.asc.
+# check_signing_key FINGERPRINT VERIFIABLE: fails, saying why, unless gpg
+# has the secret key or subkey FINGERPRINT (with or without gpg's `!`) and
+# can sign with it, and, with VERIFIABLE 1, unless it is a key of
+# packaging/signing-key.asc; sets `signer` to FINGERPRINT!, which pins
+# gpg to that key.
 check_signing_key() {
-  local fingerprint=$1 said
+  local fingerprint=${1%!} verifiable=$2 said
   command -v gpg >/dev/null || fail "--sign needs gpg: install it as root with: apt-get install gnupg"
-  [[ $fingerprint =~ ^[0-9A-Fa-f]{40}([0-9A-Fa-f]{24})?$ ]] ||
-    fail "--sign takes the key's whole fingerprint (40 or 64 hexadecimal digits), not '$fingerprint'"
-  said=$(gpg --batch --list-secret-keys -- "$fingerprint" 2>&1 >/dev/null) ||
+  command -v sqv >/dev/null ||
+    fail "--sign needs sqv, which verifies each signature: install it as root with: apt-get install sqv"
+  [[ $1 =~ ^[0-9A-Fa-f]{40}([0-9A-Fa-f]{24})?!?$ ]] ||
+    fail "--sign takes the key's whole fingerprint (40 or 64 hexadecimal digits), not '$1'"
+  fingerprint=${fingerprint^^}
+  signer="$fingerprint!"
+  said=$(gpg --batch --list-secret-keys -- "$signer" 2>&1 >/dev/null) ||
     fail "gpg has no secret key $fingerprint to sign with${GNUPGHOME:+ in $GNUPGHOME}: $said"
-  said=$(printf 'subtypes' | gpg --batch --local-user "$fingerprint" --detach-sign --armor \
+  said=$(printf 'subtypes' | gpg --batch --local-user "$signer" --detach-sign --armor \
     --output /dev/null 2>&1) ||
     fail "gpg cannot sign with the key $fingerprint: $said"
-  if [[ ! -f $signing_key ]]; then
-    echo "== release: warning: the sources hold no maintainer's public key" \
-      "(packaging/signing-key.asc), against which users verify the signatures"
+  if ((!verifiable)); then
+    echo "== release: warning: --sign-unverifiable: nobody can verify this release's signatures" \
+      "against the sources' key (packaging/signing-key.asc)"
+  elif [[ ! -f $signing_key ]]; then
+    fail "the sources hold no maintainer's public key (packaging/signing-key.asc), against which" \
+      "users verify the signatures: commit yours there first (BUILDING.md), or sign with" \
+      "--sign-unverifiable a release that nobody can verify"
   elif ! gpg --batch --show-keys --with-colons "$signing_key" 2>/dev/null |
-    awk -F: '$1 == "fpr" { print toupper($10) }' | grep -qxF "${fingerprint^^}"; then
-    echo "== release: warning: $fingerprint is not a key of packaging/signing-key.asc," \
-      "the maintainer's public key, so users cannot verify the signatures against it"
+    awk -F: '$1 == "fpr" { print toupper($10) }' | grep -qxF "$fingerprint"; then
+    fail "$fingerprint is not a key of packaging/signing-key.asc, the maintainer's public key," \
+      "so users could verify no signature it makes: sign with a key of that file, or put the" \
+      "key there first, in a commit of its own"
   fi
 }
 
-# sign_release OUTDIR FINGERPRINT: a detached, armoured signature FILE.asc
-# beside SHA256SUMS and each package and archive.
+# sign_release OUTDIR VERIFIABLE: a detached, armoured signature FILE.asc,
+# by `signer` alone, beside SHA256SUMS and each package and archive; with
+# VERIFIABLE 1, each verified by sqv against packaging/signing-key.asc, as
+# users verify it, or every signature removed and the release failed.
 sign_release() {
-  local out=$1 fingerprint=$2 file
-  echo "== release: the signatures, by $fingerprint"
+  local out=$1 verifiable=$2 file other said issuer
+  local signed=()
   for file in "$out"/SHA256SUMS "$out"/*.tar.gz "$out"/*.zip "$out"/*.deb; do
     [[ -f $file ]] || continue
-    gpg --batch --quiet --local-user "$fingerprint" --armor --detach-sign \
+    gpg --batch --quiet --local-user "$signer" --armor --detach-sign \
       --output "$file.asc" -- "$file" || fail "cannot sign $file"
+    signed+=("$file")
   done
+  # The key that made them, as the signature names it.
+  issuer=$(gpg --batch --list-packets -- "$out/SHA256SUMS.asc" 2>/dev/null |
+    sed -n 's/.*(issuer fpr v[0-9] \([0-9A-Fa-f]*\)).*/\1/p' | head -n 1)
+  echo "== release: the signatures, by the key ${issuer:-${signer%!}}"
+  ((verifiable)) || return 0
+  for file in "${signed[@]}"; do
+    if ! said=$(sqv --keyring "$signing_key" -- "$file.asc" "$file" 2>&1 >/dev/null); then
+      for other in "${signed[@]}"; do rm -f -- "$other.asc"; done
+      fail "$(basename -- "$file").asc does not verify against packaging/signing-key.asc, the key" \
+        "users verify with, so the release is not signed: sqv says: $said"
+    fi
+  done
+  echo "== release: every signature verified against packaging/signing-key.asc"
 }
 
 check_release() {
@@ -387,7 +422,8 @@ fi
 
 maintainer=""
 fingerprint=""
-while [[ ${1:-} == --maintainer || ${1:-} == --sign ]]; do
+verifiable=1
+while [[ ${1:-} == --maintainer || ${1:-} == --sign || ${1:-} == --sign-unverifiable ]]; do
   (($# >= 3)) || usage
   case $1 in
     --maintainer)
@@ -395,16 +431,17 @@ while [[ ${1:-} == --maintainer || ${1:-} == --sign ]]; do
         fail "the maintainer must read 'Name <address>', not '$2'"
       maintainer=$2
       ;;
-    --sign) fingerprint=$2 ;;
+    --sign) [[ -z $fingerprint ]] || usage; fingerprint=$2 ;;
+    --sign-unverifiable) [[ -z $fingerprint ]] || usage; fingerprint=$2 verifiable=0 ;;
   esac
   shift 2
 done
 [[ $# == 1 && $1 != -* ]] || usage
 require_tools
 check_sources
-[[ -z $fingerprint ]] || check_signing_key "$fingerprint"
+[[ -z $fingerprint ]] || check_signing_key "$fingerprint" "$verifiable"
 out=$(empty_folder "$1")
 make_release "$out" "${SOURCE_DATE_EPOCH:-}" "$maintainer"
-[[ -z $fingerprint ]] || sign_release "$out" "$fingerprint"
+[[ -z $fingerprint ]] || sign_release "$out" "$verifiable"
 note_maintainer "$out"
 echo "== release: $out"

@@ -30,10 +30,11 @@
 #      it (check_bom.py);
 #      The release is signed, as BUILDING.md says, with a key of the test's
 #      own (ed25519, no passphrase, a new GNUPGHOME, removed with the test,
-#      gpg keeping the real clock): a signature beside SHA256SUMS and each
-#      .tar.gz, .zip and .deb, and no other, each the maintainer's, of its
-#      own file alone; the release warns that the sources hold no public key
-#      to verify it against;
+#      gpg keeping the real clock), whose public part BUILDING.md's block
+#      commits into the sources first: a signature beside SHA256SUMS and
+#      each .tar.gz, .zip and .deb, and no other, each the maintainer's, of
+#      its own file alone; the release names the key that signed and says
+#      that every signature verified against the sources' key;
 #   2. PROGRAM.md's verification of SHA256SUMS, by sqv and by gpgv (with the
 #      key de-armoured as it says), with the key kept as it says, passes,
 #      and fails for a byte changed in SHA256SUMS and for another key; its
@@ -73,9 +74,13 @@
 #      differ (all but the development packages, which hold no PROGRAM.md),
 #      and fail;
 #   7. bad input changes nothing: a folder that is not empty, a key gpg
-#      does not have (before anything is built), and sources with a change
-#      not committed, are refused with a message that says why; a key that
-#      is not the sources' packaging/signing-key.asc is warned of;
+#      does not have or that is not in the sources' packaging/signing-key.asc
+#      (before anything is built), and sources with a change not committed,
+#      are refused with a message that says why; sources with no key are
+#      refused but for --sign-unverifiable, which warns; a key revoked in
+#      the sources' file fails the release, leaving no signature; with a
+#      newer signing subkey, the key named signs, and the subkey signs only
+#      once the file holds it, each named in the log;
 #   8. every shell block of the three documents was run, or is marked, with
 #      the reason, in tests/documents/not_run, and every block is of a kind
 #      the documents' reader knows. README.md's first block is the one that
@@ -177,7 +182,7 @@ sed -i "s/^  VERSION $current\$/  VERSION $version/" "$next/CMakeLists.txt"
   printf '%s\n' "$entry"
   cat "$next/packaging/changelog.in"
 } >"$work/changelog" && mv "$work/changelog" "$next/packaging/changelog.in"
-block BUILDING.md 'git commit'
+block BUILDING.md 'git commit --all'
 block=${block//"$example"/"$version"}
 run_block "$next" HOME="$maker"
 # The maintainer's OpenPGP key, made for this test alone (ed25519, without a
@@ -194,6 +199,12 @@ GNUPGHOME=$maker/.gnupg gpg --batch --armor --export "$fingerprint" >"$work/sign
 stranger=$(fresh_home stranger)
 other_fingerprint=$(new_key "$stranger" "Someone Else <else@subtypes.invalid>")
 GNUPGHOME=$stranger/.gnupg gpg --batch --armor --export "$other_fingerprint" >"$work/other-key.asc"
+# The maintainer's public key, committed into the sources as BUILDING.md
+# says, before the release.
+block BUILDING.md 'git add packaging/signing-key.asc'
+run_block "$next" HOME="$maker"
+cmp -s "$next/packaging/signing-key.asc" "$work/signing-key.asc" ||
+  fail "$block_name: packaging/signing-key.asc is not the maintainer's public key"
 block BUILDING.md 'scripts/release.sh --sign'
 block=${block//"$example"/"$version"}
 echo "   (under umask 077, TZ=XXX+10, LC_ALL=C, the clock 400 days ahead but for gpg's)"
@@ -208,7 +219,8 @@ log=$(cd "$next" && umask 077 && HOME=$maker TZ=XXX+10 LC_ALL=C LANG=C SOURCE_DA
   bash -eo pipefail -c "$block" 2>&1) || status=$?
 echo "$log"
 ((status == 0)) || fail "$block_name ended with status $status"
-expect_in "$log" "warning: the sources hold no maintainer's public key" "$block_name"
+expect_in "$log" "^== release: the signatures, by the key $fingerprint\$" "$block_name"
+expect_in "$log" "^== release: every signature verified against packaging/signing-key\.asc\$" "$block_name"
 release=$maker/releases/$version
 if [[ ! -d $release ]]; then
   fail "$block_name made no folder $release: $(ls "$maker/releases" 2>&1)"
@@ -651,15 +663,74 @@ log=$(cd "$next" && HOME=$maker scripts/release.sh --sign "$other_fingerprint" "
 expect_in "$log" "gpg has no secret key $other_fingerprint" "a release signed by a key gpg lacks"
 [[ ! -e $work/unsigned && $(stat -c '%i %Y' "$next/build/distribution") == "$built" ]] ||
   fail "the release refused for its key made something"
-# A key that is not the sources' own: warned of, before the folder is refused.
+# A key that is not the sources' own: refused, before the folder is.
 mkdir -p "$next/packaging" && cp "$work/other-key.asc" "$next/packaging/signing-key.asc"
 git -C "$next" add packaging/signing-key.asc
 HOME=$maker git -C "$next" commit --quiet --message "Another's key"
 status=0
 log=$(cd "$next" && HOME=$maker scripts/release.sh --sign "$fingerprint" "$release" 2>&1) || status=$?
 ((status != 0)) || fail "a release into a folder that is not empty ended with status 0"
-expect_in "$log" "warning: $fingerprint is not a key of packaging/signing-key.asc" \
+expect_in "$log" "$fingerprint is not a key of packaging/signing-key.asc" \
   "a release signed by a key that is not the sources' own"
+git -C "$next" reset --quiet --hard HEAD~1
+
+echo "== a release that users could not verify, refused; a subkey, pinned"
+# signed_release NAME OPTION FINGERPRINT: the release command in the clone,
+# as the maintainer, into $work/NAME, with `log` and `status`.
+signed_release() {
+  status=0
+  log=$(cd "$next" && HOME=$maker scripts/release.sh "$2" "$3" "$work/$1" 2>&1) || status=$?
+}
+# Sources that hold no public key: refused before anything is made, but
+# for the switch whose name says that nobody can verify the release.
+git -C "$next" rm --quiet packaging/signing-key.asc
+HOME=$maker git -C "$next" commit --quiet --message "No key"
+signed_release nokey --sign "$fingerprint"
+((status != 0)) || fail "a release signed with no key in the sources ended with status 0"
+expect_in "$log" "the sources hold no maintainer's public key" "a release signed with no key in the sources"
+[[ ! -e $work/nokey ]] || fail "the release refused for want of a key made $work/nokey"
+signed_release unverifiable --sign-unverifiable "$fingerprint"
+((status == 0)) || fail "--sign-unverifiable ended with status $status:"$'\n'"$log"
+expect_in "$log" "warning: --sign-unverifiable: nobody can verify" "--sign-unverifiable"
+[[ -f $work/unverifiable/SHA256SUMS.asc ]] || fail "--sign-unverifiable signed nothing"
+git -C "$next" reset --quiet --hard HEAD~1
+# The key revoked in the sources' file: gpg, which has no word of that,
+# still signs; every signature then fails sqv there, and the release is
+# refused, with no signature left.
+revoker=$work/revoker
+mkdir -m 0700 "$revoker"
+GNUPGHOME=$revoker gpg --batch --quiet --import "$work/signing-key.asc"
+sed 's/^:-----BEGIN/-----BEGIN/' "$maker/.gnupg/openpgp-revocs.d/$fingerprint.rev" |
+  GNUPGHOME=$revoker gpg --batch --quiet --import
+GNUPGHOME=$revoker gpg --batch --armor --export "$fingerprint" >"$next/packaging/signing-key.asc"
+HOME=$maker git -C "$next" commit --quiet --all --message "The key, revoked"
+signed_release revoked --sign "$fingerprint"
+((status != 0)) || fail "a release signed by a key revoked in the sources ended with status 0"
+expect_in "$log" "SHA256SUMS\.asc does not verify against packaging/signing-key\.asc" \
+  "a release signed by a key revoked in the sources"
+[[ -z $(find "$work/revoked" -name '*.asc' 2>/dev/null) ]] || fail "the refused release left signatures"
+git -C "$next" reset --quiet --hard HEAD~1
+# A newer signing subkey, which the sources' file lacks: the key named
+# signs, pinned, where gpg would take the newest; the subkey, named, is
+# refused until the file holds it, and then signs, named in the log.
+GNUPGHOME=$maker/.gnupg gpg --batch --quiet --passphrase '' --quick-add-key "$fingerprint" ed25519 sign never
+subkey=$(GNUPGHOME=$maker/.gnupg gpg --batch --with-colons --list-secret-keys "$fingerprint" |
+  awk -F: '$1 == "fpr" { print $10 }' | tail -n 1)
+[[ -n $subkey && $subkey != "$fingerprint" ]] || fail "gpg made no subkey of $fingerprint"
+signed_release primary --sign "$fingerprint"
+((status == 0)) || fail "a release signed by the key, beside its newer subkey, ended with status $status:"$'\n'"$log"
+expect_in "$log" "^== release: the signatures, by the key $fingerprint\$" \
+  "a release signed by the key named, beside its newer subkey"
+signed_release subkey --sign "$subkey"
+((status != 0)) || fail "a release signed by a subkey that the sources' file lacks ended with status 0"
+expect_in "$log" "$subkey is not a key of packaging/signing-key\.asc" "a subkey that the sources' file lacks"
+GNUPGHOME=$maker/.gnupg gpg --batch --armor --export "$fingerprint" >"$next/packaging/signing-key.asc"
+HOME=$maker git -C "$next" commit --quiet --all --message "The key, with its subkey"
+signed_release subkey --sign "$subkey!"
+((status == 0)) || fail "a release signed by a subkey of the sources' file ended with status $status:"$'\n'"$log"
+expect_in "$log" "^== release: the signatures, by the key $subkey\$" "a release signed by a subkey"
+sqv --keyring "$next/packaging/signing-key.asc" "$work/subkey/SHA256SUMS.asc" "$work/subkey/SHA256SUMS" \
+  >/dev/null || fail "the subkey's signature does not verify against the sources' key"
 git -C "$next" reset --quiet --hard HEAD~1
 status=0
 log=$(cd "$next" && scripts/release.sh "$release" 2>&1) || status=$?
