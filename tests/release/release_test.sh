@@ -35,13 +35,15 @@
 #      each .tar.gz, .zip and .deb, and no other, each the maintainer's, of
 #      its own file alone; the release names the key that signed and says
 #      that every signature verified against the sources' key;
-#   2. PROGRAM.md's verification of SHA256SUMS, by sqv and by gpgv (with the
-#      key de-armoured as it says), with the key kept as it says, passes,
-#      and fails for a byte changed in SHA256SUMS and for another key; its
-#      checksum command, in a folder that holds SHA256SUMS and only some of
-#      the files, reports each of those OK and nothing else, and ends with
-#      status 0, and fails for a byte changed in a package, whose own
-#      signature then fails too; BUILDING.md's watch file, given to uscan
+#   2. PROGRAM.md's two checks of a download, by sqv and by gpgv (its
+#      status lines read), each the signature of SHA256SUMS and then the
+#      checksums, with the key kept as it says, in a folder that holds
+#      SHA256SUMS and only some of the files: each reports those OK and
+#      nothing else, and ends with status 0, with the key's file in Windows
+#      line ends too; each fails, passing no file, for a byte changed in
+#      SHA256SUMS, another key, the key revoked, a key expired before it
+#      signed, and no signature; and fails for a byte changed in a package,
+#      whose own signature then fails too; BUILDING.md's watch file, given to uscan
 #      in a packager's tree with the key as debian/upstream/signing-key.asc,
 #      against the release served on loopback (and stopped after), takes
 #      the source archive with a good signature, and refuses it with a byte
@@ -312,24 +314,20 @@ chosen=(SHA256SUMS "$deb" "$tgz")
 for file in "${chosen[@]}"; do
   cp "$release/$file" "$release/$file.asc" "$downloads/"
 done
-# The key as PROGRAM.md says to keep it; then SHA256SUMS verified by each of
-# its two commands, then the files by their checksums.
+# The key as PROGRAM.md says to keep it; then each of its two commands,
+# which check SHA256SUMS's signature and then the files by their checksums,
+# in a folder that holds some of the files: each of those OK, and nothing
+# else.
 cp "$work/signing-key.asc" "$downloads/signing-key.asc"
-verifiers=('sqv --keyring' 'gpgv --keyring')
+verifiers=('sqv --keyring' 'gpgv --status-fd')
+expected=$(printf '%s: OK\n' "${chosen[@]:1}" | LC_ALL=C sort)
 for verifier in "${verifiers[@]}"; do
   block PROGRAM.md "$verifier"
   logged_block "$downloads"
   ((status == 0)) || fail "$block_name ended with status $status:"$'\n'"$log"
+  checked=$(grep ': OK$' <<<"$log" | LC_ALL=C sort || true)
+  [[ $checked == "$expected" ]] || fail "$block_name checked"$'\n'"$checked"$'\n'"not"$'\n'"$expected"
 done
-expect_in "$log" "Good signature" "$block_name"
-block PROGRAM.md 'sha256sum --check'
-logged_block "$downloads"
-((status == 0)) || fail "$block_name, with some of the files, ended with status $status:"$'\n'"$log"
-expected=$(printf '%s: OK\n' "${chosen[@]:1}" | LC_ALL=C sort)
-[[ $(LC_ALL=C sort <<<"$log") == "$expected" ]] ||
-  fail "$block_name printed"$'\n'"$log"$'\n'"not"$'\n'"$expected"
-# A byte changed in SHA256SUMS, or another key: each verification fails. A
-# byte changed in a package: its checksum, and its own signature, fail.
 # changed [FILE]: a copy of the download in $work/changed, with a byte of
 # FILE changed.
 changed() {
@@ -342,19 +340,58 @@ data = bytearray(open(path, "rb").read())
 data[len(data) // 2] ^= 1
 open(path, "wb").write(data)' "$work/changed/$1"
 }
+# Keys that a careful verifier refuses: the maintainer's, revoked (the
+# revocation gpg made with the key, added to the file); and another's that
+# had expired when it signed SHA256SUMS (made ten days ago, never to expire,
+# then set, five days ago, to expire a day later, after it signed: gpg takes
+# a time of its own for each, and the newest self-signature is the key's).
+revoker=$work/revoker
+mkdir -m 0700 "$revoker"
+GNUPGHOME=$revoker gpg --batch --quiet --import "$work/signing-key.asc"
+sed 's/^:-----BEGIN/-----BEGIN/' "$maker/.gnupg/openpgp-revocs.d/$fingerprint.rev" |
+  GNUPGHOME=$revoker gpg --batch --quiet --import
+GNUPGHOME=$revoker gpg --batch --armor --export "$fingerprint" >"$work/revoked-key.asc"
+expirer=$work/expirer
+mkdir -m 0700 "$expirer"
+now=$(date +%s)
+GNUPGHOME=$expirer gpg --batch --quiet --passphrase '' --faked-system-time "$((now - 864000))!" \
+  --quick-generate-key "Expired <expired@subtypes.invalid>" ed25519 sign never 2>/dev/null
+expired=$(GNUPGHOME=$expirer gpg --batch --with-colons --list-secret-keys |
+  awk -F: '$1 == "fpr" { print $10; exit }')
+GNUPGHOME=$expirer gpg --batch --quiet --local-user "$expired!" --armor --detach-sign \
+  --output "$work/expired.asc" "$downloads/SHA256SUMS"
+GNUPGHOME=$expirer gpg --batch --quiet --passphrase '' --pinentry-mode loopback \
+  --faked-system-time "$((now - 432000))!" --quick-set-expire "$expired" 1d 2>/dev/null
+GNUPGHOME=$expirer gpg --batch --armor --export "$expired" >"$work/expired-key.asc"
+# Each command fails for a byte changed in SHA256SUMS, another key, the key
+# revoked, a key expired before it signed, and no signature, passing no
+# file; and for a byte changed in a package, whose own signature then
+# fails too. A key file with Windows line ends is the same key.
 for verifier in "${verifiers[@]}"; do
   block PROGRAM.md "$verifier"
-  changed SHA256SUMS
+  for case in changed-sums other-key revoked-key expired-key no-signature changed-package; do
+    changed
+    case $case in
+      changed-sums) changed SHA256SUMS ;;
+      other-key) cp "$work/other-key.asc" "$work/changed/signing-key.asc" ;;
+      revoked-key) cp "$work/revoked-key.asc" "$work/changed/signing-key.asc" ;;
+      expired-key)
+        cp "$work/expired-key.asc" "$work/changed/signing-key.asc"
+        cp "$work/expired.asc" "$work/changed/SHA256SUMS.asc"
+        ;;
+      no-signature) rm "$work/changed/SHA256SUMS.asc" ;;
+      changed-package) changed "$deb" ;;
+    esac
+    logged_block "$work/changed"
+    ((status != 0)) || fail "$block_name passed the download with $case:"$'\n'"$log"
+    [[ $case == changed-package ]] || ! grep -q ': OK$' <<<"$log" ||
+      fail "$block_name, with $case, passed files:"$'\n'"$log"
+  done
+  changed && sed -i 's/$/\r/' "$work/changed/signing-key.asc"
   logged_block "$work/changed"
-  ((status != 0)) || fail "$block_name passed a SHA256SUMS with a byte changed"
-  changed && cp "$work/other-key.asc" "$work/changed/signing-key.asc"
-  logged_block "$work/changed"
-  ((status != 0)) || fail "$block_name passed with another key than the one that signed"
+  ((status == 0)) || fail "$block_name refused the key with Windows line ends:"$'\n'"$log"
 done
-block PROGRAM.md 'sha256sum --check'
 changed "$deb"
-logged_block "$work/changed"
-((status != 0)) || fail "$block_name passed a package with a byte changed"
 ! sqv --keyring "$downloads/signing-key.asc" "$work/changed/$deb.asc" "$work/changed/$deb" \
   >/dev/null 2>&1 || fail "the signature of $deb passed it with a byte changed"
 
@@ -697,12 +734,7 @@ git -C "$next" reset --quiet --hard HEAD~1
 # The key revoked in the sources' file: gpg, which has no word of that,
 # still signs; every signature then fails sqv there, and the release is
 # refused, with no signature left.
-revoker=$work/revoker
-mkdir -m 0700 "$revoker"
-GNUPGHOME=$revoker gpg --batch --quiet --import "$work/signing-key.asc"
-sed 's/^:-----BEGIN/-----BEGIN/' "$maker/.gnupg/openpgp-revocs.d/$fingerprint.rev" |
-  GNUPGHOME=$revoker gpg --batch --quiet --import
-GNUPGHOME=$revoker gpg --batch --armor --export "$fingerprint" >"$next/packaging/signing-key.asc"
+cp "$work/revoked-key.asc" "$next/packaging/signing-key.asc"
 HOME=$maker git -C "$next" commit --quiet --all --message "The key, revoked"
 signed_release revoked --sign "$fingerprint"
 ((status != 0)) || fail "a release signed by a key revoked in the sources ended with status 0"
