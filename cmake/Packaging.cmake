@@ -124,6 +124,83 @@ if(WIN32)
   # The program stands at the top of what is installed, beside its texts, as
   # a user who unpacks it expects.
   subtypes_package_file(program subtypes.exe PROGRAM)
+  # Authenticode, the signature Windows checks: with
+  # SUBTYPES_AUTHENTICODE_CERTIFICATE and SUBTYPES_AUTHENTICODE_KEY, PEM
+  # files of a code-signing certificate (followed by its chain) and of its
+  # private key, the program as installed, stripped, is signed by
+  # osslsigncode (SHA-256, at the time stamp), inside the file itself. With
+  # SUBTYPES_AUTHENTICODE_SIGNATURE, a signature taken from a signed program
+  # (osslsigncode extract-signature), it is attached instead, and must be
+  # that program's: so a rebuild to compare with a signed release gives its
+  # program the release's signature. Each may be given to the install too
+  # (cmake -D...=... -P cmake_install.cmake); with none, nothing is signed,
+  # and the packages are what they always were.
+  set(SUBTYPES_AUTHENTICODE_CERTIFICATE "" CACHE FILEPATH
+    "A code-signing certificate, with its chain, in PEM, to sign the Windows program with")
+  set(SUBTYPES_AUTHENTICODE_KEY "" CACHE FILEPATH "The private key of that certificate, in PEM")
+  set(SUBTYPES_AUTHENTICODE_SIGNATURE "" CACHE FILEPATH
+    "A signature of the Windows program, taken from a signed one, to attach to it")
+  # (In variables of names that no install rule compares with: the rules
+  # test the component by name, and an unset policy would read a variable
+  # of that name.)
+  install(CODE "
+    set(authenticode_certificate [[${SUBTYPES_AUTHENTICODE_CERTIFICATE}]])
+    set(authenticode_key [[${SUBTYPES_AUTHENTICODE_KEY}]])
+    set(authenticode_signature [[${SUBTYPES_AUTHENTICODE_SIGNATURE}]])
+    set(authenticode_epoch [[${SUBTYPES_EPOCH}]])
+    set(authenticode_program \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/subtypes.exe\")
+" COMPONENT program)
+  install(CODE [[
+    foreach(authenticode_setting IN ITEMS certificate key signature)
+      string(TOUPPER "SUBTYPES_AUTHENTICODE_${authenticode_setting}" authenticode_given)
+      if(DEFINED ${authenticode_given})
+        set(authenticode_${authenticode_setting} "${${authenticode_given}}")
+      endif()
+    endforeach()
+    if(authenticode_certificate OR authenticode_key OR authenticode_signature)
+      find_program(authenticode_osslsigncode osslsigncode)
+      if(NOT authenticode_osslsigncode)
+        message(FATAL_ERROR "signing the Windows program needs osslsigncode: "
+                            "install it as root with: apt-get install osslsigncode")
+      endif()
+      if(authenticode_signature)
+        # Verified against the certificates it carries: it must be this
+        # program's; whether those are to be trusted is its user's question.
+        find_program(authenticode_openssl openssl)
+        if(NOT authenticode_openssl)
+          message(FATAL_ERROR "attaching a signature to the Windows program needs openssl: "
+                              "install it as root with: apt-get install openssl")
+        endif()
+        execute_process(COMMAND "${authenticode_openssl}" pkcs7 -inform DER
+            -in "${authenticode_signature}" -print_certs -out "${authenticode_program}.certificates"
+          RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+        if(status EQUAL 0)
+          execute_process(COMMAND "${authenticode_osslsigncode}" attach-signature
+              -sigin "${authenticode_signature}" -CAfile "${authenticode_program}.certificates"
+              -in "${authenticode_program}" -out "${authenticode_program}.signed"
+            RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+        endif()
+        file(REMOVE "${authenticode_program}.certificates")
+      elseif(NOT EXISTS "${authenticode_certificate}" OR NOT EXISTS "${authenticode_key}")
+        message(FATAL_ERROR "signing the Windows program needs both a certificate and its key, "
+                            "as PEM files: '${authenticode_certificate}', '${authenticode_key}'")
+      else()
+        execute_process(COMMAND "${authenticode_osslsigncode}" sign
+            -certs "${authenticode_certificate}" -key "${authenticode_key}"
+            -h sha256 -n subtypes -time "${authenticode_epoch}"
+            -in "${authenticode_program}" -out "${authenticode_program}.signed"
+          RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
+      endif()
+      if(NOT status EQUAL 0)
+        file(REMOVE "${authenticode_program}.signed")
+        message(FATAL_ERROR "osslsigncode cannot sign ${authenticode_program}:\n${log}")
+      endif()
+      file(RENAME "${authenticode_program}.signed" "${authenticode_program}")
+      file(CHMOD "${authenticode_program}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      message(STATUS "Signed (Authenticode): ${authenticode_program}")
+    endif()
+]] COMPONENT program)
   foreach(name IN LISTS windows_texts)
     subtypes_package_file(program "${name}" "${staged}/windows/${name}")
   endforeach()

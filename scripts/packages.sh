@@ -46,8 +46,10 @@ test_packages=(
   clang libc++-dev libc++abi-dev
   # the static checks, beside the clang-format and clang-tidy of their LLVM
   cppcheck jq
-  # the release's signatures, made and verified as the documents say
-  gnupg sqv
+  # the release's signatures, made and verified as the documents say; the
+  # Windows program's (Authenticode), with a certificate authority of the
+  # test's own
+  gnupg sqv osslsigncode openssl
   # the release's bill of materials, validated against its format's schema,
   # and held to the copyright files, read as Debian reads them; the sources'
   # licences, and the shell scripts

@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 #
-# scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT] OUTDIR
-# scripts/release.sh [--maintainer 'NAME <ADDRESS>'] --sign-unverifiable FINGERPRINT OUTDIR
+# scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT]
+#                    [--authenticode CERTIFICATE KEY] OUTDIR
+# scripts/release.sh [--maintainer 'NAME <ADDRESS>'] --sign-unverifiable FINGERPRINT
+#                    [--authenticode CERTIFICATE KEY] OUTDIR
 # scripts/release.sh --check RELEASEDIR
 #
 # Makes the whole release from the sources it is run in, into OUTDIR, which
@@ -34,6 +36,11 @@
 #                               maintainer's own keyring (GNUPGHOME, as gpg
 #                               reads it), that one and no other (gpg's
 #                               FINGERPRINT!, which may be given so too).
+# With --authenticode, the Windows program in the ZIP is signed as Windows
+# checks a program (Authenticode), by osslsigncode, with the code-signing
+# certificate CERTIFICATE (PEM, followed by its chain) and its private key
+# KEY: the signature lies inside the program, so the ZIP, the bill of
+# materials and SHA256SUMS name the signed program.
 # A git checkout with changes not committed is refused: a release is of a
 # commit. The builds are in build/distribution/; nothing else is written.
 #
@@ -66,8 +73,11 @@
 # SHA256SUMS, names each Debian package whose version here differs from the
 # build record's, then makes the release again with the record's time stamp
 # and maintainer, in build/distribution/rebuilt, and names each file that
-# differs, setting the signatures (*.asc) aside and saying so. Exits 0 only
-# when every other file is the same.
+# differs, setting the signatures (*.asc) aside and saying so. A release
+# whose Windows program is signed (Authenticode) is rebuilt with that
+# signature, taken from the release's program, attached to the rebuilt one,
+# which it fits only if the two programs are the same: every byte is then
+# compared. Exits 0 only when every other file is the same.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -75,7 +85,7 @@ source scripts/releases.sh
 source scripts/packages.sh
 
 usage() {
-  echo "usage: scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT | --sign-unverifiable FINGERPRINT] OUTDIR" >&2
+  echo "usage: scripts/release.sh [--maintainer 'NAME <ADDRESS>'] [--sign FINGERPRINT | --sign-unverifiable FINGERPRINT] [--authenticode CERTIFICATE KEY] OUTDIR" >&2
   echo "       scripts/release.sh --check RELEASEDIR" >&2
   exit 2
 }
@@ -180,8 +190,10 @@ make_release() {
   ((${#platforms[@]})) || fail "CMakePresets.json names no dist-* preset"
   for platform in "${platforms[@]}"; do
     echo "== release: $platform"
+    local signing=()
+    [[ $platform != windows-* ]] || signing=("${authenticode[@]}")
     (cd "$sources" && env "${environment[@]}" \
-      cmake --preset "dist-$platform" -B "$work/$platform" "${settings[@]}" >/dev/null) ||
+      cmake --preset "dist-$platform" -B "$work/$platform" "${settings[@]}" "${signing[@]}" >/dev/null) ||
       fail "cannot configure the $platform build"
     env "${environment[@]}" cmake --build "$work/$platform" >/dev/null ||
       fail "cannot build the $platform build"
@@ -255,6 +267,9 @@ empty_folder() {
 
 # The maintainer's public key, in the sources.
 signing_key=$root/packaging/signing-key.asc
+# The Windows build's Authenticode settings (--authenticode, or a checked
+# release's signature): none, unless given.
+authenticode=()
 
 # check_signing_key FINGERPRINT VERIFIABLE: fails, saying why, unless gpg
 # has the secret key or subkey FINGERPRINT (with or without gpg's `!`) and
@@ -318,6 +333,25 @@ sign_release() {
   echo "== release: every signature verified against packaging/signing-key.asc"
 }
 
+# zipped_program ZIP: the Windows program the ZIP holds, on standard output.
+zipped_program() {
+  python3 -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    for name in archive.namelist():
+        if name.endswith("/subtypes.exe"):
+            sys.stdout.buffer.write(archive.read(name))' "$1"
+}
+
+# signed_image PROGRAM: whether a Windows program carries a signature, in
+# its security directory (the fifth of its image's data directories).
+signed_image() {
+  python3 -c 'import struct, sys
+image = open(sys.argv[1], "rb").read()
+header = struct.unpack_from("<I", image, 0x3c)[0] + 24
+directories = header + (96 if struct.unpack_from("<H", image, header)[0] == 0x10b else 112)
+sys.exit(0 if struct.unpack_from("<II", image, directories + 4 * 8)[1] else 1)' "$1"
+}
+
 check_release() {
   local release=$1
   [[ -d $release ]] || fail "there is no folder $release"
@@ -371,6 +405,27 @@ check_release() {
     echo "== check: every Debian package here is the one the build record names"
   fi
 
+  # A Windows program signed inside its file: its signature, for the rebuilt
+  # program.
+  local zip
+  for zip in "$release"/*.zip; do
+    [[ -f $zip ]] || continue
+    zipped_program "$zip" >"$here/subtypes.exe"
+    signed_image "$here/subtypes.exe" || continue
+    { command -v osslsigncode && command -v openssl; } >/dev/null ||
+      fail "the Windows program of $(basename -- "$zip") is signed (Authenticode): to compare it," \
+        "the check needs osslsigncode and openssl: install them as root with:" \
+        "apt-get install osslsigncode openssl"
+    mkdir -p "$root/build/distribution"
+    osslsigncode extract-signature -in "$here/subtypes.exe" \
+      -out "$root/build/distribution/authenticode.der" >/dev/null ||
+      fail "cannot take the signature of the Windows program of $(basename -- "$zip")"
+    echo "== check: the Windows program of $(basename -- "$zip") is signed (Authenticode):" \
+      "its signature, inside the file it signs, is attached to the rebuilt program, which it" \
+      "fits only if the two are the same"
+    authenticode=("-DSUBTYPES_AUTHENTICODE_SIGNATURE=$root/build/distribution/authenticode.der")
+  done
+
   local rebuilt=$work.rebuilt
   rm -rf "$rebuilt"
   mkdir -p "$rebuilt"
@@ -423,9 +478,20 @@ fi
 maintainer=""
 fingerprint=""
 verifiable=1
-while [[ ${1:-} == --maintainer || ${1:-} == --sign || ${1:-} == --sign-unverifiable ]]; do
+while [[ ${1:-} == --maintainer || ${1:-} == --sign || ${1:-} == --sign-unverifiable ||
+  ${1:-} == --authenticode ]]; do
   (($# >= 3)) || usage
   case $1 in
+    --authenticode)
+      (($# >= 4)) || usage
+      [[ -f $2 && -f $3 ]] ||
+        fail "--authenticode takes the code-signing certificate and its key, as PEM files: '$2', '$3'"
+      command -v osslsigncode >/dev/null ||
+        fail "--authenticode needs osslsigncode: install it as root with: apt-get install osslsigncode"
+      authenticode=("-DSUBTYPES_AUTHENTICODE_CERTIFICATE=$(realpath -- "$2")"
+        "-DSUBTYPES_AUTHENTICODE_KEY=$(realpath -- "$3")")
+      shift
+      ;;
     --maintainer)
       [[ $2 =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>@\ ]+\>$ ]] ||
         fail "the maintainer must read 'Name <address>', not '$2'"
