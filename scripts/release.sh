@@ -416,14 +416,12 @@ check_release() {
       fail "the Windows program of $(basename -- "$zip") is signed (Authenticode): to compare it," \
         "the check needs osslsigncode and openssl: install them as root with:" \
         "apt-get install osslsigncode openssl"
-    mkdir -p "$root/build/distribution"
-    osslsigncode extract-signature -in "$here/subtypes.exe" \
-      -out "$root/build/distribution/authenticode.der" >/dev/null ||
+    osslsigncode extract-signature -in "$here/subtypes.exe" -out "$here/authenticode.der" >/dev/null ||
       fail "cannot take the signature of the Windows program of $(basename -- "$zip")"
     echo "== check: the Windows program of $(basename -- "$zip") is signed (Authenticode):" \
       "its signature, inside the file it signs, is attached to the rebuilt program, which it" \
       "fits only if the two are the same"
-    authenticode=("-DSUBTYPES_AUTHENTICODE_SIGNATURE=$root/build/distribution/authenticode.der")
+    authenticode=("-DSUBTYPES_AUTHENTICODE_SIGNATURE=$here/authenticode.der")
   done
 
   local rebuilt=$work.rebuilt

@@ -692,7 +692,7 @@ cat "$authority/signer.pem" "$authority/authority.pem" >"$authority/chain.pem"
 openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=another authority" \
   -keyout "$authority/other.key" -out "$authority/other.pem" 2>/dev/null
 status=0
-log=$(cd "$next" && HOME=$maker scripts/release.sh --sign "$fingerprint" \
+log=$(cd "$next" && HOME=$maker SOURCE_DATE_EPOCH=$epoch scripts/release.sh --sign "$fingerprint" \
   --authenticode "$authority/chain.pem" "$authority/signer.key" "$work/authenticode-release" 2>&1) ||
   status=$?
 ((status == 0)) || fail "a release with --authenticode ended with status $status:"$'\n'"$log"
