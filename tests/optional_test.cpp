@@ -183,6 +183,12 @@ TEST(Comparison, WithNumbersNoneAndSubtypes) {
 // --- Reading and the end of the process -------------------------------------
 
 TEST(Reading, ValueOfNoneThrowsAsStdOptionalDoes) {
+#if defined(__clang__) && defined(__MINGW32__)
+  // A throw ends a program that Clang builds for MinGW-w64 against GCC's
+  // libstdc++ (its own, std::optional's, any), which the suite's other
+  // builds throw and catch.
+  GTEST_SKIP() << "a throw ends a program of Clang for MinGW-w64 with GCC's libstdc++";
+#endif
   const reading none;
   EXPECT_THROW(static_cast<void>(none.value()), std::bad_optional_access);
   EXPECT_EQ(reading{5}.value(), 5);

@@ -738,6 +738,7 @@ if [[ -d $unpacked ]]; then
   status=0
   log=$(cd "$unpacked" && scripts/release.sh --check "$authenticated" 2>&1) || status=$?
   ((status == 0)) || fail "the check of the signed release ended with status $status:"$'\n'"$log"
+  grep -E 'Authenticode|^   (same|DIFFERS): .*\.zip$|file\(s\)' <<<"$log" || true
   expect_in "$log" "is signed \(Authenticode\)" "the check of the signed release"
   expect_in "$log" "^   same: ${zip//./\\.}\$" "the check of the signed release"
   # A signature that the rebuilt program does not fit: refused.
