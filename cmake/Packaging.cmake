@@ -88,10 +88,39 @@ string(REGEX REPLACE "^\n+" "" rest "${rest}")
 subtypes_stage_text("${staged}/README.md" "${before}${rest}")
 configure_file("${packaging}/changelog.in" "${staged}/changelog" COPYONLY)
 configure_file("${PROJECT_SOURCE_DIR}/REFERENCE.md" "${staged}/REFERENCE.md" COPYONLY)
-configure_file("${PROJECT_SOURCE_DIR}/PROGRAM.md" "${staged}/PROGRAM.md" COPYONLY)
+# PROGRAM.md, with the fingerprints of the maintainer's key in place of its
+# mark for them, read from packaging/signing-key.asc where the sources hold
+# one (packaging/key_fingerprints.py), so that they are never typed.
+file(READ "${PROJECT_SOURCE_DIR}/PROGRAM.md" program_text)
+set(mark "<!-- the key's fingerprints -->\n")
+string(FIND "${program_text}" "${mark}" at)
+if(at LESS 0)
+  message(FATAL_ERROR "PROGRAM.md has no line ${mark}where the key's fingerprints go")
+endif()
+set(fingerprints "")
+# (Looked for again at each build, so that a key committed later is read.)
+file(GLOB key CONFIGURE_DEPENDS "${packaging}/signing-key.asc")
+if(key)
+  execute_process(COMMAND "${SUBTYPES_PYTHON}" "${packaging}/key_fingerprints.py"
+      "${packaging}/signing-key.asc"
+    OUTPUT_VARIABLE keys ERROR_VARIABLE error RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot read the fingerprints of packaging/signing-key.asc: ${error}")
+  endif()
+  if(keys MATCHES "\n")
+    string(REPLACE "\n" "`, `" keys "${keys}")
+    set(fingerprints "The key's fingerprints, its own first and then its subkeys': `${keys}`.\n")
+  else()
+    set(fingerprints "The key's fingerprint: `${keys}`.\n")
+  endif()
+endif()
+string(REPLACE "${mark}" "${fingerprints}" program_text "${program_text}")
+subtypes_stage_text("${staged}/PROGRAM.md" "${program_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/PROGRAM.md"
+  ${key})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE")
-# (REFERENCE.md and PROGRAM.md, copied by configure_file, are watched by it.)
+# (REFERENCE.md, copied by configure_file, is watched by it.)
 
 if(WIN32)
   # Under the names a Windows user opens, with Windows line ends.

@@ -260,6 +260,11 @@ shipped=$(dpkg-deb --fsys-tarfile "$release/$deb" |
   tar -xO ./usr/share/doc/subtypes/changelog.gz | gzip -dc)
 diff -u --label "the clone's changelog" --label "the package's" \
   "$next/packaging/changelog.in" <(echo "$shipped") || fail "the package's changelog is not the clone's"
+# Its PROGRAM.md names the maintainer's key by its fingerprint, read from the
+# sources' key file by the build.
+shipped=$(dpkg-deb --fsys-tarfile "$release/$deb" |
+  tar -xO ./usr/share/doc/subtypes/PROGRAM.md.gz | gzip -dc)
+expect_in "$shipped" "^The key's fingerprint: \`$fingerprint\`\.\$" "the package's PROGRAM.md"
 listed=$(awk '{ print $2 }' "$release/SHA256SUMS")
 held=$(cd "$release" && find . -type f ! -name SHA256SUMS ! -name '*.asc' -printf '%P\n' |
   LC_ALL=C sort)
@@ -852,6 +857,9 @@ signed_release subkey --sign "$subkey"
 ((status != 0)) || fail "a release signed by a subkey that the sources' file lacks ended with status 0"
 expect_in "$log" "$subkey is not a key of packaging/signing-key\.asc" "a subkey that the sources' file lacks"
 GNUPGHOME=$maker/.gnupg gpg --batch --armor --export "$fingerprint" >"$next/packaging/signing-key.asc"
+[[ $(python3 "$next/packaging/key_fingerprints.py" "$next/packaging/signing-key.asc") == \
+  "$(printf '%s\n' "$fingerprint" "$subkey")" ]] ||
+  fail "packaging/key_fingerprints.py does not read the key and its subkey as gpg does"
 HOME=$maker git -C "$next" commit --quiet --all --message "The key, with its subkey"
 signed_release subkey --sign "$subkey!"
 ((status == 0)) || fail "a release signed by a subkey of the sources' file ended with status $status:"$'\n'"$log"
