@@ -159,7 +159,7 @@ if(WIN32)
   # private key, the program as installed, stripped, is signed by
   # osslsigncode (SHA-256, at the time stamp), inside the file itself. With
   # SUBTYPES_AUTHENTICODE_SIGNATURE, a signature taken from a signed program
-  # (osslsigncode extract-signature), it is attached instead, and must be
+  # (osslsigncode extract-signature -pem), it is attached instead, and must be
   # that program's: so a rebuild to compare with a signed release gives its
   # program the release's signature. Each may be given to the install too
   # (cmake -D...=... -P cmake_install.cmake); with none, nothing is signed,
@@ -168,7 +168,7 @@ if(WIN32)
     "A code-signing certificate, with its chain, in PEM, to sign the Windows program with")
   set(SUBTYPES_AUTHENTICODE_KEY "" CACHE FILEPATH "The private key of that certificate, in PEM")
   set(SUBTYPES_AUTHENTICODE_SIGNATURE "" CACHE FILEPATH
-    "A signature of the Windows program, taken from a signed one, to attach to it")
+    "A signature of the Windows program, in PEM, taken from a signed one, to attach to it")
   # (In variables of names that no install rule compares with: the rules
   # test the component by name, and an unset policy would read a variable
   # of that name.)
@@ -200,7 +200,7 @@ if(WIN32)
           message(FATAL_ERROR "attaching a signature to the Windows program needs openssl: "
                               "install it as root with: apt-get install openssl")
         endif()
-        execute_process(COMMAND "${authenticode_openssl}" pkcs7 -inform DER
+        execute_process(COMMAND "${authenticode_openssl}" pkcs7
             -in "${authenticode_signature}" -print_certs -out "${authenticode_program}.certificates"
           RESULT_VARIABLE status OUTPUT_VARIABLE log ERROR_VARIABLE log)
         if(status EQUAL 0)

@@ -416,12 +416,15 @@ check_release() {
       fail "the Windows program of $(basename -- "$zip") is signed (Authenticode): to compare it," \
         "the check needs osslsigncode and openssl: install them as root with:" \
         "apt-get install osslsigncode openssl"
-    osslsigncode extract-signature -in "$here/subtypes.exe" -out "$here/authenticode.der" >/dev/null ||
+    # As PEM, which osslsigncode 2.5 (Debian 12) and 2.9 alike write and
+    # attach, where their DER differs (2.5's holds the image's header of it).
+    osslsigncode extract-signature -pem -in "$here/subtypes.exe" -out "$here/authenticode.pem" \
+      >/dev/null ||
       fail "cannot take the signature of the Windows program of $(basename -- "$zip")"
     echo "== check: the Windows program of $(basename -- "$zip") is signed (Authenticode):" \
       "its signature, inside the file it signs, is attached to the rebuilt program, which it" \
       "fits only if the two are the same"
-    authenticode=("-DSUBTYPES_AUTHENTICODE_SIGNATURE=$here/authenticode.der")
+    authenticode=("-DSUBTYPES_AUTHENTICODE_SIGNATURE=$here/authenticode.pem")
   done
 
   local rebuilt=$work.rebuilt
