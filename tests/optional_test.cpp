@@ -23,6 +23,10 @@
 #include <type_traits>
 #include <unordered_set>
 
+#ifdef SUBTYPES_FORMAT
+#include <format>
+#endif
+
 namespace {
 
 using subtypes::subtype;
