@@ -90,6 +90,7 @@ constexpr bool steps() {
   sound = sound && held == -40;
   held.reset();
   sound = sound && !held;
+  // cppcheck-suppress knownConditionTrueFalse ; what emplace() stored, asked
   sound = sound && held.emplace(3) == 3 && *held == 3;
   *held = 4;
   sound = sound && held == 4;
@@ -114,6 +115,7 @@ static_assert(steps());
 // above the last bound instead; neither is a value it ever shows.
 constexpr bool at_the_base_types_least() {
   subtypes::optional<subtype<int32_min, 0>> held = int32_min;
+  // cppcheck-suppress knownConditionTrueFalse ; what the store left, asked
   bool sound = held == int32_min;
   held = std::nullopt;
   sound = sound && !held && held.value_or(0) == 0;
