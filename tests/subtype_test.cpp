@@ -583,8 +583,70 @@ TEST_P(FromChars, ReadsAsStdFromCharsAndStoresOnlyAnAdmittedValue) {
   EXPECT_EQ(value, c.held);
 }
 
+// A text as a test's name: its letters and digits, and a word for each
+// other character ("10 and more" is 10_and_more, "-5" minus5, " 5" space5,
+// "" empty).
+std::string name_of_text(std::string_view text) {
+  if (text.empty()) {
+    return "empty";
+  }
+  std::string name;
+  for (const char c : text) {
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      name += c;
+    } else if (c == '-') {
+      name += "minus";
+    } else if (c == '+') {
+      name += "plus";
+    } else if (c == '.') {
+      name += "point";
+    } else if (c == '\n') {
+      name += "newline";
+    } else if (c == '\t') {
+      name += "tab";
+    } else {
+      name += name.empty() ? "space" : "_";  // a test's name starts with no underscore
+    }
+  }
+  return name;
+}
+
+// A text as a failure shows it, quoted, with its control characters escaped.
+std::string quoted(std::string_view text) {
+  std::ostringstream shown;
+  shown << '"';
+  for (const char c : text) {
+    if (c == '\n') {
+      shown << "\\n";
+    } else if (c == '\t') {
+      shown << "\\t";
+    } else {
+      shown << c;
+    }
+  }
+  shown << '"';
+  return shown.str();
+}
+
+std::string_view name_of_error(std::errc error) {
+  if (error == std::errc{}) {
+    return "no error";
+  }
+  return error == std::errc::result_out_of_range ? "result_out_of_range" : "invalid_argument";
+}
+
+void PrintTo(const text_case& c, std::ostream* os) {
+  *os << quoted(c.text) << " in base " << c.base << ": " << name_of_error(c.error) << ", " << c.read
+      << " read, " << c.held << " held";
+}
+
 std::string text_name(const testing::TestParamInfo<text_case>& param) {
-  return "case" + std::to_string(param.index);
+  const text_case& c = param.param;
+  std::string name = name_of_text(c.text);
+  if (c.base != 10) {
+    name.append("_base").append(std::to_string(c.base));
+  }
+  return name;
 }
 INSTANTIATE_TEST_SUITE_P(Texts, FromChars, testing::ValuesIn(texts), text_name);
 
@@ -676,8 +738,35 @@ TEST_P(StreamInput, ReadsAsALongLongAndStoresOnlyAnAdmittedValue) {
             c.rest);
 }
 
+std::string_view name_of_reading(reading how) {
+  switch (how) {
+    case reading::decimal:
+      return "decimal";
+    case reading::hexadecimal:
+      return "hexadecimal";
+    case reading::octal:
+      return "octal";
+    case reading::any_base:
+      return "any_base";
+    case reading::without_skipping:
+      return "without_skipping";
+  }
+  return "unknown";
+}
+
+void PrintTo(const input_case& c, std::ostream* os) {
+  *os << quoted(c.text) << " read " << name_of_reading(c.flags) << ": "
+      << (c.failed ? "fails" : "succeeds") << (c.ended ? " at its end" : "") << ", " << c.held
+      << " held, " << quoted(c.rest) << " left";
+}
+
 std::string input_name(const testing::TestParamInfo<input_case>& param) {
-  return "case" + std::to_string(param.index);
+  const input_case& c = param.param;
+  std::string name = name_of_text(c.text);
+  if (c.flags != decimal) {
+    name.append("_").append(name_of_reading(c.flags));
+  }
+  return name;
 }
 INSTANTIATE_TEST_SUITE_P(Texts, StreamInput, testing::ValuesIn(inputs), input_name);
 
@@ -861,7 +950,9 @@ const failing_arithmetic failing[] = {
      "7 / 0 divides by zero"},
 };
 
-void PrintTo(const failing_arithmetic& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const failing_arithmetic& c, std::ostream* os) {
+  *os << c.name << ", its line matching \"subtype arithmetic failed: " << c.line << "\"";
+}
 
 class FailingArithmetic : public testing::TestWithParam<failing_arithmetic> {};
 
