@@ -37,6 +37,7 @@ set(SUBTYPES_SOURCE_DATE_EPOCH "" CACHE STRING
 #   SUBTYPES_CHANGELOG_EPOCH, in seconds since 1970,
 #   SUBTYPES_CHANGELOG_DATE, its date as written, as YYYY-MM-DD, and
 #   SUBTYPES_CHANGELOG_MAINTAINER, who made it ("Name <address>").
+#   Refuses an entry dated after this machine's present time.
 function(subtypes_latest_change changelog)
   file(STRINGS "${changelog}" headings REGEX "^[a-z0-9.+-]+ [(]")
   list(GET headings 0 heading)
@@ -57,15 +58,24 @@ function(subtypes_latest_change changelog)
   endif()
   execute_process(
     COMMAND "${SUBTYPES_PYTHON}" -c [[
-import email.utils, sys
+import email.utils, sys, time
 when = email.utils.parsedate_to_datetime(sys.argv[1])
-print(int(when.timestamp()), when.strftime("%Y-%m-%d"))
+print(int(when.timestamp()), when.strftime("%Y-%m-%d"), int(time.time()))
 ]] "${CMAKE_MATCH_1}"
     OUTPUT_VARIABLE read OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_VARIABLE error)
-  if(NOT status EQUAL 0 OR NOT read MATCHES "^([0-9]+) ([0-9-]+)$")
-    message(FATAL_ERROR "${changelog}: the latest entry's date `${CMAKE_MATCH_1}` is not one:\n${error}")
+  set(written "${CMAKE_MATCH_1}")
+  if(NOT status EQUAL 0 OR NOT read MATCHES "^([0-9]+) ([0-9-]+) ([0-9]+)$")
+    message(FATAL_ERROR "${changelog}: the latest entry's date `${written}` is not one:\n${error}")
   endif()
   set(epoch "${CMAKE_MATCH_1}")
+  # The machine's own clock, which CMake's string(TIMESTAMP) would not give
+  # where SOURCE_DATE_EPOCH is set.
+  if(epoch GREATER CMAKE_MATCH_3)
+    message(FATAL_ERROR "${changelog}: the latest entry is dated ${written}, which is still to "
+      "come by this machine's clock: every file the build dates would be newer than the build "
+      "itself, which make and ninja would then see as out of date without end. Date the entry when "
+      "the release is made, as `date -R` prints it (BUILDING.md), or set this machine's clock")
+  endif()
   set(SUBTYPES_CHANGELOG_DATE "${CMAKE_MATCH_2}" PARENT_SCOPE)
   set(SUBTYPES_CHANGELOG_EPOCH ${epoch} PARENT_SCOPE)
 endfunction()
