@@ -13,7 +13,7 @@
 # documents/blocks.py). The project is configured with COMPILER and
 # GENERATOR against the development package installed in PREFIX, built
 # without a warning, and run: the program must end with status 0 and print
-# 75.
+# what its comment `// prints: ...` says.
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
@@ -45,8 +45,13 @@ run_or_fail("build the example" OUTPUT log COMMAND "${CMAKE_COMMAND}" --build "$
 if(log MATCHES "warning")
   message(FATAL_ERROR "the example builds with a warning:\n${log}")
 endif()
+file(STRINGS "${WORK}/levels.cpp" says REGEX "// prints: ")
+if(NOT says)
+  message(FATAL_ERROR "README.md's example of import subtypes; says nothing of what it prints (`// prints: ...`)")
+endif()
+string(REGEX REPLACE ".*// prints: " "" says "${says}")
 run_or_fail("run the example" OUTPUT printed COMMAND "${WORK}/build/levels")
-if(NOT printed STREQUAL "75\n")
-  message(FATAL_ERROR "the example printed `${printed}`, not 75")
+if(NOT printed STREQUAL "${says}\n")
+  message(FATAL_ERROR "the example printed `${printed}`, not `${says}`, as it says")
 endif()
 message(STATUS "README.md's example of import subtypes; (${MODE}) builds and runs as written")
