@@ -15,6 +15,10 @@
 # subtypes_package_files(<variable> <package>)
 #   Puts in <variable> the paths the package holds, sorted; for `program`,
 #   sets <variable>_PROGRAM to the program's path.
+#
+# The global property SUBTYPES_PACKAGE_BUILT lists what the packages take
+# from the build tree (the program, as a generator expression, and each
+# file made there), which a tree that is configured but not built lacks.
 function(subtypes_package_file package path source)
   get_filename_component(folder "${path}" DIRECTORY)
   get_filename_component(name "${path}" NAME)
@@ -30,11 +34,16 @@ function(subtypes_package_file package path source)
   if(source STREQUAL "PROGRAM")
     install(TARGETS subtypes RUNTIME DESTINATION "${folder}" COMPONENT program)
     set_property(GLOBAL PROPERTY SUBTYPES_PACKAGE_PROGRAM "${path}")
+    set_property(GLOBAL APPEND PROPERTY SUBTYPES_PACKAGE_BUILT "$<TARGET_FILE:subtypes>")
   elseif(source STREQUAL "EXPORT")
     install(EXPORT ${ARGV3} DESTINATION "${folder}" FILE "${name}" NAMESPACE subtypes::
       COMPONENT ${component})
   else()
     install(FILES "${source}" DESTINATION "${folder}" RENAME "${name}" COMPONENT ${component})
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${source}" NORMALIZE made)
+    if(made)
+      set_property(GLOBAL APPEND PROPERTY SUBTYPES_PACKAGE_BUILT "${source}")
+    endif()
   endif()
   set_property(GLOBAL APPEND PROPERTY SUBTYPES_PACKAGE_FILES_${package} "${path}")
 endfunction()
