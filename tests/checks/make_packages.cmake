@@ -10,6 +10,7 @@
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
 string(REPLACE "|" ";" built "${BUILT}")
+list(REMOVE_DUPLICATES built)
 set(missing)
 foreach(file IN LISTS built)
   if(NOT EXISTS "${file}")
