@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
 #
-# The Python the checks of images and packages run with (tests/checks/test_*.py,
-# which read images through tests/checks/read_image.py and packages through
+# The Python the checks of images and packages run with (tests/*/test_*.py,
+# which read images through tests/shared/read_image.py and packages through
 # packaging/read_package.py): SUBTYPES_PYTHON (cmake/Python.cmake), which
 # must have the libraries that read each image format (Debian's
 # python3-pefile and python3-pyelftools).

@@ -126,7 +126,7 @@ endif()
 
 # How the program is linked at its own entry, beside its own objects, as
 # options of the compiler's driver: the link-route test
-# (tests/checks/own_code_only.cmake) links with exactly these too.
+# (tests/builds/own_code_only.cmake) links with exactly these too.
 #   SUBTYPES_PROGRAM_LINK_OPTIONS  the options of the link
 #   SUBTYPES_PROGRAM_LINK_SCRIPT   the linker script it runs: the project's
 #                                  own on Linux, the linker's built-in one

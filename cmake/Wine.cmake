@@ -21,7 +21,7 @@
 # front of each (CMAKE_CROSSCOMPILING_EMULATOR).
 #
 # SUBTYPES_WINE_RELEASE is the major release of that Wine (8, 10...), which
-# decides what each Windows version reports under it (tests/CMakeLists.txt).
+# decides what each Windows version reports under it (tests/windows/CMakeLists.txt).
 #
 # Beside each prefix wine/<name>, wine/<name>.environment holds the
 # environment that runs Wine in it, one VARIABLE=value a line, for scripts

@@ -4,7 +4,7 @@
 # Running the documents' shell blocks as they stand, read from the documents
 # at test time (tests/documents/blocks.py says what a shell block is, and
 # what other blocks there are).
-# Sourced after tests/harness.sh, with `sources` set to the sources' folder
+# Sourced after tests/shared/harness.sh, with `sources` set to the sources' folder
 # and `work` to the test's own.
 #
 #   block FILE KEY      sets `block` to the text of the one block of the

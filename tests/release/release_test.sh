@@ -114,8 +114,8 @@ work=$(mktemp -d)
 source "$sources/scripts/releases.sh"
 # shellcheck source=../../scripts/packages.sh
 source "$sources/scripts/packages.sh"
-# shellcheck source=../harness.sh
-source "$sources/tests/harness.sh"
+# shellcheck source=../shared/harness.sh
+source "$sources/tests/shared/harness.sh"
 # shellcheck source=../documents/blocks.sh
 source "$sources/tests/documents/blocks.sh"
 

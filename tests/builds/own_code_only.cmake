@@ -19,7 +19,7 @@
 # route, which must then be in the program (its marker found in the file),
 # unless the link itself refuses it. A few maps are written rather than
 # linked: what a link through the C runtime would show.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -14,7 +14,7 @@
 #   sound    it builds, and the program it makes ends with status 0,
 #            writing nothing; with TESTS, the process tests, copied beside
 #            it (with the controls beside them), pass against it too.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 execute_process(

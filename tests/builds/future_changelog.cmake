@@ -8,7 +8,7 @@
 # this machine's present time is refused at configure, in words that say
 # so; the same copy dated as it is stands beside it in the suite's own
 # build, which configured.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 copy_sources("${SOURCE}" "${WORK}/sources")

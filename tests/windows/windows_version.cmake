@@ -15,11 +15,11 @@
 # folder of its own, and each run must end with status 0, having read and
 # written nothing. An empty REPORTED means that the matrix does not know
 # this Wine release, WINE_RELEASE: the case fails, saying so.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 if(REPORTED STREQUAL "")
   message(FATAL_ERROR "what Windows reports as ${VERSION} under Wine ${WINE_RELEASE} is not "
-                      "known: add a column for this Wine to the Windows matrix (tests/CMakeLists.txt)")
+                      "known: add a column for this Wine to the Windows matrix (tests/windows/CMakeLists.txt)")
 endif()
 if(CONTRAST STREQUAL "")
   message(FATAL_ERROR "no other version of the matrix reports otherwise than ${VERSION}: "

@@ -20,7 +20,7 @@
 #   - another locale, a time zone 14 hours ahead, another home folder;
 #   - one processor's worth of parallel jobs.
 # SOURCE_DATE_EPOCH is EPOCH in both builds, or unset in both.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 set(real "${WORK}/second.real")
 set(mounted "${WORK}/second")

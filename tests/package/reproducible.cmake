@@ -10,7 +10,7 @@
 # same as PROGRAM, the program of the build tree BUILD, both as built and as
 # installed (stripped) by the component `program`, the two installs a
 # second apart.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 set(copy "${WORK}/elsewhere/sources")
 set(build "${copy}/build")

@@ -11,7 +11,7 @@
 # aside). A sanitizer's instrumentation is left out (-fsanitize=...): it
 # guards the variables that each variant happens to keep on its stack, and
 # the comparison is of the code the program itself asks for.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(MAKE_DIRECTORY "${WORK}")
 foreach(variant IN ITEMS subtypes plain)

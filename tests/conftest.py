@@ -1,9 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the subtypes authors
 # SPDX-License-Identifier: MIT
-"""What the Python checks of tests/checks/ (test_*.py) share.
+"""What the Python checks of tests/ (each family's test_*.py) share.
 
 Each check is run by CTest as `python3 -m pytest CHECK --set NAME=VALUE...`
-(tests/CMakeLists.txt): the settings say what it checks, as each check's
+(tests/CMakeLists.txt, subtypes_check()): the settings say what it checks, as each check's
 header names them, and reach its tests through the fixture `settings`. A
 setting given with no value is empty; one not given is missing, and a test
 that needs it fails, naming it.

@@ -7,7 +7,7 @@
 # every file the packages take from the build (BUILT) is there: in a tree
 # that is configured but not built, it fails saying so, and what to run,
 # where CPack would fail on the first missing file.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 string(REPLACE "|" ";" built "${BUILT}")
 list(REMOVE_DUPLICATES built)

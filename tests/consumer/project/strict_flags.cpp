@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 //
 // Every public function of the subtype's headers, instantiated, for a
-// compiler's strictest warnings as errors (tests/CMakeLists.txt says which): the
+// compiler's strictest warnings as errors (tests/consumer/CMakeLists.txt says which): the
 // headers must not warn in a program that asks for them. Run with no
 // argument, it ends with status 0 only if each gave what it must.
 #include <subtypes/format.hpp>

@@ -10,7 +10,7 @@
 # check makes the least source package around it, in WORK, and runs on it
 # lintian's checks of the copyright file alone (debian/copyright and those
 # under it): any tag they give fails.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 set(tree "${WORK}/${NAME}-${VERSION}")
 file(REMOVE_RECURSE "${WORK}")

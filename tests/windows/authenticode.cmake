@@ -10,7 +10,7 @@
 # against that authority, and not against another; the program without its
 # signature is UNSIGNED, byte for byte; and the install refuses a
 # certificate without its key, saying so.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

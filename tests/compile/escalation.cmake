@@ -17,7 +17,7 @@
 #     and the check says which; as a shared library, refused at compile
 #     time, or built and then refused when a program loads it (dlopen), so
 #     that the store never runs either way.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -13,7 +13,7 @@
 #   - A refused case must fail with a diagnostic that matches every pattern
 #     (so that a typo or a missing header cannot pass for the refusal) and,
 #     with MAX_LINES, takes at most that many lines.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 get_filename_component(object "${SOURCE}" NAME_WE)
 compile_command(command "${COMMANDS}" "${SOURCE}" "${WORK}/${object}.o")

@@ -10,7 +10,7 @@
 # the library supports: GCC 16, Clang 17 and later), a unit that imports
 # it, stores into a subtype and reads one, compiled against what that
 # made. Either failing fails the check with the compiler's words.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

@@ -9,7 +9,7 @@
 # line of a file a program includes it in (twice, so that its guard is
 # tried too), by COMPILER with FLAGS and nothing but INCLUDE on the search
 # path: none may lean on another being included first, and none may fail.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")

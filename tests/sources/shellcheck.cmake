@@ -7,7 +7,7 @@
 # *.sh, or whose first line starts it with bash or sh) must pass shellcheck,
 # following what it sources, with the project's .shellcheckrc: any finding,
 # of any level, fails, naming the file and line.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 run_or_fail("list the sources" OUTPUT listed WORKING_DIRECTORY "${SOURCE}"
   COMMAND bash scripts/sources.sh)

@@ -10,7 +10,7 @@
 # sources are the files of SOURCE that scripts/sources.sh lists, as a
 # release takes them, copied to WORK, so that build trees and what git
 # ignores are never read.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 copy_sources("${SOURCE}" "${WORK}")

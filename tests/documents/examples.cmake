@@ -15,7 +15,7 @@
 # fragment is compiled alone. A block that imports the module
 # subtypes is built as its CMake block says, by documents.module_example
 # (module_example.cmake), not here.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 set(count 0)

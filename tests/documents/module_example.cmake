@@ -14,7 +14,7 @@
 # GENERATOR against the development package installed in PREFIX, built
 # without a warning, and run: the program must end with status 0 and print
 # what its comment `// prints: ...` says.
-include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../shared/common.cmake")
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/build")
