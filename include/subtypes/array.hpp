@@ -11,27 +11,10 @@
 //     squares[i] = i * i;                        // no check, none needed
 //   }
 //
-// An index is a value of Index, so it lies inside the storage by its type:
-// a[i] needs no check, and compiles to a plain array's indexing. What else
-// may index it:
-//   - a constant that Index admits (`a[3]`); a constant outside its bounds
-//     does not compile, as a store of it into Index would not;
-//   - a value of a subtype whose range lies inside Index's, unchecked;
-// and nothing else: a value of a subtype whose range is not inside
-// Index's, and a plain integer known only at run time, do not compile
-// (Index::checked() turns either into an index, or ends the process).
-// Written in braces, `a[{wide}]` is that conversion itself: the braces make
-// an Index of the wider value first, a store checked as anywhere else.
-//
-// It is an aggregate, like std::array: `array<int, indextype> a{}` holds
-// zeros, `a{1, 2, 3}` the first three and zeros after, and it is trivially
-// copyable, comparable and constexpr where T is. Its elements are a
-// contiguous range (begin(), end(), data(), size()), front() and back()
-// are those at the first and last bound, structured bindings take each
-// element, and indexed() gives each element with its index, as Index.
-//
-// A subtype with more values than an object can hold elements (2^32 values
-// of a 4-byte T on any machine) is refused at compile time.
+// An index is a value of Index, so it lies inside the storage by its type,
+// and a[i] compiles to a plain array's indexing, with no check. What else
+// may index it, what it holds made without values and what it offers
+// beside std::array's members are REFERENCE.md's (subtypes::array).
 #ifndef SUBTYPES_ARRAY_HPP
 
 #ifndef SUBTYPES_OWN_DECLARATIONS_ONLY

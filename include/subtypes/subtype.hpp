@@ -8,81 +8,15 @@
 // <subtypes/ranges.hpp> for range() as a view; std::numeric_limits is
 // declared here, and <subtypes/limits.hpp> includes just this header).
 //
-// An object is stored exactly as its base type, std::int32_t: the bounds are
-// template arguments, never data, so the type is as small, as aligned and as
-// trivially copyable as the base type.
-//
-// Made without a value, a subtype holds its first bound: `subtype x;`,
-// `subtype x{};`, `x = {};`, the new elements of std::vector<subtype>(n) and
-// of resize(), a std::map's new entry. A plain integer would hold 0 there,
-// or nothing yet, and 0 may lie outside the bounds (1 .. 10 does not admit
-// it): so the type is not trivially default constructible, as no bounded
-// type can be whose bounds leave out 0. A value stored before it is read
-// costs nothing more: the compiler drops the first store.
-//
-// It reads as its base type: a value converts implicitly to std::int32_t, so
-// comparisons work as they do on plain integers, and a stream prints it as
-// one. Arithmetic with a subtype on either side (+ - * / % and unary -)
-// gives what the base type's arithmetic gives, of the same type, but never
-// a result the language leaves undefined: where the operands' bounds (a
-// subtype's, or an integer type's limits) prove that it always has one, it
-// is plain arithmetic with no test; otherwise a signed overflow or a
-// division by zero ends the process after one line on standard error, as
-// checked() does, and does not compile in a constant expression. Unsigned
-// arithmetic wraps around, and floating-point arithmetic is the language's.
-// A result is a plain integer: it is stored back through a check. Its common type with the
-// base type is the base type, so generic code compares the two as plain
-// integers too (std::equality_comparable_with, std::ranges::find).
-//
-// A value is admitted only if it lies in First .. Last, and only the target's
-// bounds apply. A value outside the bounds is never stored by any of the
-// ways below (bytes copied into the trivially copyable object, by memcpy or
-// std::bit_cast, are no store the library sees).
-//
-// Where a value comes from: any standard signed or unsigned integer type of
-// 8 to 64 bits (int, long long, std::size_t, std::uint8_t...), an unscoped
-// enumeration of such a type, or another subtype. Every value is compared
-// with the bounds in its own type, never first converted: 4294967297 is
-// outside 1 .. 10, not 1. Floating-point values, bool and the character types
-// (char, wchar_t, char8_t, char16_t, char32_t) are not numbers here: storing
-// or checking one does not compile. (signed char and unsigned char are
-// integers.)
-//
-// How a value is stored:
-//   - a constant is checked at compile time: `count = 11;` and
-//     `count = 4294967297LL;` do not compile;
-//   - a value of a subtype whose range lies inside the target's is stored as
-//     it is, with no check at all (the compiler has already proved it fits);
-//   - a value of a subtype whose range shares no value with the target's
-//     can never be stored, so such a store does not compile, and the
-//     diagnostic names both ranges (ranges that only touch, such as 10 .. 20
-//     and 1 .. 10, share a value);
-//   - a value known only at run time, of an integer type, is stored through
-//     one of three checks; storing it directly does not compile:
-//       checked(value)     the subtype, or, outside the bounds, the process
-//                          ends at once with a non-zero status after one
-//                          line on standard error that names the value as
-//                          given and the bounds;
-//       trychecked(value)  std::optional<subtype>, empty outside the bounds;
-//       clamped(value)     the admitted value nearest to it;
-//   - any other value of a subtype is stored as checked() stores it.
-// In a constant expression, a store that checked() would refuse does not
-// compile. trychecked() and clamped() never end the process, and none of the
-// three prints anything unless it refuses.
-//
-// Text: from_chars(first, last, value[, base]), found by argument-dependent
-// lookup, reads a subtype as std::from_chars reads an integer:
-// std::errc::invalid_argument where no number starts, and
-// std::errc::result_out_of_range for a number outside the bounds; in both
-// cases nothing is stored. to_chars(first, last, value[, base]) writes one.
-// A stream reads one, `in >> value`, as it reads a long long, and stores it
-// only if the subtype admits it: otherwise it sets failbit and stores
-// nothing. std::hash gives every subtype the hash of its value, so that it
-// can key the unordered containers.
-//
-// For generic code: subtypes::is_subtype_v<T> and the concept
-// subtypes::bounded say whether T is a subtype, and subtypes::bounds<T>
-// gives its first and last bound, base type and number of values.
+// What a subtype admits, how each kind of store is checked or refused, and
+// what its arithmetic, text, streams and hashing give, are REFERENCE.md's,
+// a name a section (README.md, "What the library does", introduces them);
+// the comments here say how the code does it, and why where a compiler
+// asks for it. In short: an object is stored exactly as std::int32_t, the
+// bounds being template arguments; a constant is checked at compile time, a
+// narrower subtype stored unchecked, a disjoint one refused, and a value
+// known only at run time stored through checked(), trychecked() or
+// clamped().
 //
 // Clang before release 16 cannot compile consteval constructors in ordinary
 // code (two temporaries in one expression crash it), Clang 16 compiles a
@@ -104,17 +38,10 @@
 // own parameter on as a constant; and the diagnostic of a constant outside
 // the bounds shows the value on the line it quotes.
 //
-// GCC 14 and later make a standard template's constructor consteval in
-// turn when it passes a value on to the constant constructor (immediate
-// escalation), and then compile a call to it that they never evaluate: a
-// store through std::optional, std::make_optional, std::variant, std::tuple
-// or a map's try_emplace, of a constant outside the bounds or of a value
-// known only at run time, compiles, and fails at link, or, in a shared
-// library, only when it is loaded. With -fno-immediate-escalation, which
-// the CMake package's switch subtypes::compile_time_refusals gives GCC 14
-// and later (the program's choice: it turns escalation off for all of its
-// code), each such store does not compile, as with GCC 11 to 13; a
-// constant that fits then takes a subtype there too (above).
+// GCC 14 and later compile a store through a standard template (immediate
+// escalation) that fails only at link or load, unless the program takes
+// the switch subtypes::compile_time_refusals: README.md, "Where compilers
+// differ".
 //
 // GCC 13 crashes (an internal compiler error) on a value known only at run
 // time in an aggregate's default member initializer: that store does not
