@@ -67,7 +67,9 @@
 #      Debian root made for the tests (SUBTYPES_FRESH_ROOT=1, which
 #      scripts/debian-root.sh sets), in that root itself;
 #   5. BUILDING.md's build and install, and its package command for every
-#      preset=... it offers, in the unpacked source archive; every preset
+#      preset=... it offers, in the unpacked source archive, which must be
+#      every package preset that CMakePresets.json defines but a release's
+#      own (dist-*), the block's own preset= replaced by each; every preset
 #      that HACKING.md's list of commands names is one CMakePresets.json
 #      defines, of the kind the command takes;
 #   6. against a release whose build record names another version of a
@@ -644,12 +646,19 @@ if [[ -d $unpacked ]]; then
     fail "$block_name does not leave what the packages hold"
   # shellcheck disable=SC2016 # the words of the document, as they stand
   block BUILDING.md 'cpack --preset "$preset"'
-  # Every value of preset= that the document offers.
+  # The preset the block sets, and every value of preset= that the document
+  # offers: each package preset of CMakePresets.json but a release's own
+  # (dist-*), and no other.
+  own=$(sed -n 's/^preset=\([a-z0-9-]*\)$/\1/p' <<<"$block" | head -n 1)
+  [[ -n $own ]] || fail "$block_name sets no preset=, which the test gives each preset in turn"
   presets=$(grep -o 'preset=[a-z0-9-]*' "$sources/BUILDING.md" | sed 's/^preset=//' | sort -u)
-  [[ $presets == *native* ]] || fail "BUILDING.md offers no preset=native, which $block_name sets"
+  defined=$(jq -r '.packagePresets[] | select(.hidden != true) | .name | select(startswith("dist-") | not)' \
+    "$sources/CMakePresets.json" | sort -u)
+  [[ $presets == "$defined" ]] ||
+    fail "BUILDING.md offers the presets ${presets//$'\n'/ }, where CMakePresets.json's package presets, but a release's own, are ${defined//$'\n'/ }"
   for preset in $presets; do
     echo "   preset=$preset"
-    (cd "$unpacked" && bash -eo pipefail -c "${block/preset=native/preset=$preset}") \
+    (cd "$unpacked" && bash -eo pipefail -c "${block/preset=$own/preset=$preset}") \
       >"$work/$preset.log" 2>&1 ||
       fail "$block_name, with preset=$preset, ended with status $?:"$'\n'"$(tail -20 "$work/$preset.log")"
     # The packages of the release that this platform makes, by their names.
@@ -663,7 +672,7 @@ if [[ -d $unpacked ]]; then
 fi
 
 echo "== HACKING.md's commands: every preset they name is defined"
-block HACKING.md 'cpack --preset native'
+block HACKING.md 'the packages alone: needs a built tree'
 declare -A kinds=([cmake --workflow]=workflow [cmake --build]=build [cmake]=configure [ctest]=test
   [cpack]=package)
 while IFS='|' read -r command name; do
