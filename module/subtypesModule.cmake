@@ -26,6 +26,22 @@
 # are not, the module is absent, saying so, rather than a target that no
 # import could find; built into another project (add_subdirectory), this
 # file cannot see the caller's settings, and leaves them to it.
+#
+# Not CMake's own export of a module (a CXX_MODULES file set, installed
+# with install(EXPORT ... CXX_MODULES_DIRECTORY)), which does not give what
+# this file gives, as tried with CMake 3.31 and Clang 19 (Debian 13) and
+# CMake 4.3 and Clang 21 (Debian testing):
+#   - it takes a module's interface unit only from a compiled library: on
+#     an INTERFACE library it refuses a CXX_MODULES file set of every
+#     visibility ("may not have INTERFACE visibility"), so the development
+#     package would hold an archive built for one architecture
+#     (lib/libsubtypes_module.a), where it holds none and is the same for
+#     every architecture;
+#   - it builds an importer's module with the flags of the exported target
+#     (-std=gnu++20), not the importer's: a target of C++23 without
+#     extensions then fails to read it ("C++23 was disabled in PCH file but
+#     is currently enabled"), where here the module takes the standard and
+#     extensions of the targets that import it.
 if(TARGET subtypes::module)
   set(SUBTYPES_MODULE TRUE)
   return()
