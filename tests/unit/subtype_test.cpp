@@ -585,7 +585,7 @@ TEST_P(FromChars, ReadsAsStdFromCharsAndStoresOnlyAnAdmittedValue) {
 
 // A text as a test's name: its letters and digits, and a word for each
 // other character ("10 and more" is 10_and_more, "-5" minus5, " 5" space5,
-// "" empty).
+// "" empty, "7" number7).
 std::string name_of_text(std::string_view text) {
   if (text.empty()) {
     return "empty";
@@ -607,6 +607,11 @@ std::string name_of_text(std::string_view text) {
     } else {
       name += name.empty() ? "space" : "_";  // a test's name starts with no underscore
     }
+  }
+  // A name of digits alone CTest would take for a case's index, and show
+  // the case's value in its place.
+  if (name.find_first_not_of("0123456789") == std::string::npos) {
+    name.insert(0, "number");
   }
   return name;
 }
