@@ -3,6 +3,7 @@
 # SPDX-License-Identifier: MIT
 
 """python3 read_package.py PACKAGE
+python3 read_package.py --member SUFFIX PACKAGE
 
 Prints, as one JSON object, what the release package PACKAGE records of
 each of its entries, read with Python's own readers of each format (a .deb's
@@ -13,6 +14,9 @@ leaves:
   "mode" (the permission bits, as a number), for a .deb or a .tar.gz
   "mtime" (seconds since 1970), and, for a file, "sha256" (its content's)},
   in the package's own order.
+With --member, writes instead the bytes of the one file of PACKAGE whose
+path ends with SUFFIX (`--member /subtypes.exe` for a ZIP's program), and
+fails unless exactly one does.
 """
 
 import hashlib
@@ -68,11 +72,23 @@ def read(path, with_data=False):
         return list(tar_entries(archive, with_data))
 
 
+def member(path, suffix):
+    """The bytes of the one file of the package at path whose path ends with suffix."""
+    found = [entry for entry in read(path, with_data=True)
+             if entry["type"] == "file" and entry["path"].endswith(suffix)]
+    if len(found) != 1:
+        sys.exit(f"{path}: {len(found)} files end with {suffix}, not one")
+    return found[0]["data"]
+
+
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) == 4 and sys.argv[1] == "--member":
+        sys.stdout.buffer.write(member(sys.argv[3], sys.argv[2]))
+    elif len(sys.argv) == 2:
+        json.dump({"entries": read(sys.argv[1])}, sys.stdout)
+        print()
+    else:
         sys.exit(__doc__)
-    json.dump({"entries": read(sys.argv[1])}, sys.stdout)
-    print()
 
 
 if __name__ == "__main__":

@@ -335,11 +335,7 @@ sign_release() {
 
 # zipped_program ZIP: the Windows program the ZIP holds, on standard output.
 zipped_program() {
-  python3 -c 'import sys, zipfile
-with zipfile.ZipFile(sys.argv[1]) as archive:
-    for name in archive.namelist():
-        if name.endswith("/subtypes.exe"):
-            sys.stdout.buffer.write(archive.read(name))' "$1"
+  python3 "$root/packaging/read_package.py" --member /subtypes.exe "$1"
 }
 
 # signed_image PROGRAM: whether a Windows program carries a signature, in

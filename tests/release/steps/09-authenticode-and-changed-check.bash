@@ -41,16 +41,10 @@ log=$(cd "$next" && HOME=$maker SOURCE_DATE_EPOCH=$epoch scripts/release.sh --si
   status=$?
 ((status == 0)) || fail "a release with --authenticode ended with status $status:"$'\n'"$log"
 authenticated=$work/authenticode-release
-# zipped_program ZIP: the program the ZIP holds, on standard output.
-zipped_program() {
-  python3 -c 'import sys, zipfile
-with zipfile.ZipFile(sys.argv[1]) as archive:
-    for name in archive.namelist():
-        if name.endswith("/subtypes.exe"):
-            sys.stdout.buffer.write(archive.read(name))' "$1"
-}
-zipped_program "$authenticated/$zip" >"$authority/signed.exe"
-zipped_program "$release/$zip" >"$authority/unsigned.exe"
+python3 "$sources/packaging/read_package.py" --member /subtypes.exe "$authenticated/$zip" \
+  >"$authority/signed.exe"
+python3 "$sources/packaging/read_package.py" --member /subtypes.exe "$release/$zip" \
+  >"$authority/unsigned.exe"
 verified=$(osslsigncode verify -CAfile "$authority/authority.pem" -in "$authority/signed.exe" 2>&1) ||
   fail "the signed program does not verify against its certificate's authority:"$'\n'"$verified"
 echo "$verified" | grep -E 'Subject:|Signature verification|Succeeded'
