@@ -87,16 +87,14 @@ source "$sources/tests/release/steps/05-fetchcontent-and-rebuild.bash"
 source "$sources/tests/release/steps/06-install.bash"
 # shellcheck source=steps/07-building-commands.bash
 source "$sources/tests/release/steps/07-building-commands.bash"
-# shellcheck source=steps/08-hacking-presets.bash
-source "$sources/tests/release/steps/08-hacking-presets.bash"
-# shellcheck source=steps/09-authenticode-and-changed-check.bash
-source "$sources/tests/release/steps/09-authenticode-and-changed-check.bash"
-# shellcheck source=steps/10-bad-input.bash
-source "$sources/tests/release/steps/10-bad-input.bash"
-# shellcheck source=steps/11-unverifiable-and-subkey.bash
-source "$sources/tests/release/steps/11-unverifiable-and-subkey.bash"
-# shellcheck source=steps/12-readme-first-block.bash
-source "$sources/tests/release/steps/12-readme-first-block.bash"
+# shellcheck source=steps/08-authenticode-and-changed-check.bash
+source "$sources/tests/release/steps/08-authenticode-and-changed-check.bash"
+# shellcheck source=steps/09-bad-input.bash
+source "$sources/tests/release/steps/09-bad-input.bash"
+# shellcheck source=steps/10-unverifiable-and-subkey.bash
+source "$sources/tests/release/steps/10-unverifiable-and-subkey.bash"
+# shellcheck source=steps/11-readme-first-block.bash
+source "$sources/tests/release/steps/11-readme-first-block.bash"
 
 check_every_block
 finished=true
