@@ -212,8 +212,9 @@ processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
   echo "# What many subtypes cost a build and a program's size"
   echo
   echo "A unit of N distinct subtypes, each used as a program ordinarily uses one, beside the same unit"
-  echo "with ints and with SafeNumerics' safe_signed_range (\`bench/scale.py\` says what each holds);"
-  echo "the time is the compile's median, the peak the compiler's largest process, the text the linked program's."
+  echo "with ints, with SafeNumerics' safe_signed_range and with the barest class template those uses"
+  echo "need (\`bench/scale.py\` says what each holds); the time is the compile's median, the peak the"
+  echo "compiler's largest process, the text the linked program's."
   echo "$scale_tables"
   if [[ -n $checks_tables ]]; then
     echo

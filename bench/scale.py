@@ -11,7 +11,12 @@ comparison, a loop over range(), an array indexed by it filled in a loop;
 no arithmetic of its own, which is checked where ints' is not),
 and the same unit written by hand with ints (the check an if and an abort)
 and, where Boost's headers are installed, with SafeNumerics'
-safe_signed_range; with a Clang that builds named modules, the subtypes'
+safe_signed_range; and, as a control, through the barest class template
+those uses need (written in the unit: one widening constructor, the
+conversion, checked() calling one out-of-line failure, a range whose
+iterator has *, ++ and ==, an array with operator[]), which shows the part
+of the cost that any class template of two bounds pays for them, whatever
+else it declares; with a Clang that builds named modules, the subtypes'
 unit also through `import subtypes;` (the module compiled once beforehand,
 as a build reuses it). Each unit is compiled with -O2 K times, the runs
 interleaved, and linked into a program with main() calling every function.
@@ -53,6 +58,55 @@ std::int32_t use{i}(std::int32_t raw) {{
   return sum + values[a] + std::int32_t{{w}};
 }}""")
     return "\n".join(lines + [main(count)])
+
+
+BARE_CLASS = """#include <cstdint>
+#include <cstdlib>
+namespace bare {
+[[noreturn, gnu::cold, gnu::noinline]] inline void refused(std::int32_t) { std::abort(); }
+template <std::int32_t First, std::int32_t Last>
+class subtype {
+ public:
+  static constexpr std::int32_t first = First;
+  static constexpr std::int32_t last = Last;
+  constexpr subtype() noexcept = default;
+  template <std::int32_t F, std::int32_t L>
+  constexpr subtype(subtype<F, L> narrower) noexcept : value_{narrower} {}
+  constexpr operator std::int32_t() const noexcept { return value_; }
+  static constexpr subtype checked(std::int32_t value) noexcept {
+    if (value < First || value > Last) { refused(value); }
+    subtype admitted;
+    admitted.value_ = value;
+    return admitted;
+  }
+  struct iterator {
+    std::int32_t at;
+    constexpr subtype operator*() const noexcept { subtype value; value.value_ = at; return value; }
+    constexpr iterator& operator++() noexcept { ++at; return *this; }
+    friend constexpr bool operator==(iterator, iterator) noexcept = default;
+  };
+  struct values {
+    constexpr iterator begin() const noexcept { return {First}; }
+    constexpr iterator end() const noexcept { return {Last + 1}; }
+  };
+  static constexpr values range() noexcept { return {}; }
+ private:
+  std::int32_t value_ = First;
+};
+template <typename T, typename Index>
+struct array {
+  T elements[Index::last - Index::first + 1];
+  constexpr T& operator[](Index at) noexcept { return elements[std::int32_t{at} - Index::first]; }
+};
+}  // namespace bare
+"""
+
+
+def bare_unit(count):
+    """The subtypes' unit, through the bare class instead of the library."""
+    library = subtypes_unit(count, False)
+    uses = library[library.index("using wide"):]
+    return BARE_CLASS + uses.replace("subtypes::", "bare::")
 
 
 def ints_unit(count):
@@ -135,6 +189,7 @@ def run(compiler, include, counts, repeat, work):
             units["import"] = (subtypes_unit(count, True), imported)
         if safe:
             units["SafeNumerics"] = (safe_unit(count), [])
+        units["bare class"] = (bare_unit(count), [])
         commands = {}
         for name, (text, extra) in units.items():
             source = os.path.join(work, f"{name}_{count}.cpp")

@@ -5,8 +5,9 @@
 Settings: SOURCE, the sources.
 
 bench/results.md holds the benchmark's latest figures, as bench/run.sh
-writes them: the scale tables (a unit of N subtypes beside ints, and
-through the import, with GCC and with Clang) and the run-time tables (each
+writes them: the scale tables (a unit of N subtypes beside ints, through
+the import, and through the barest class template those uses need, with
+GCC and with Clang) and the run-time tables (each
 check beside the hand-written loop). README.md's "What it costs" and its
 section on the import say some of them again, rounded; each must be what
 results.md gives, rounded as README writes it, so that a new run of the
@@ -89,6 +90,9 @@ def test_build_and_size_figures(results, readme):
                                         r"GCC, and ([\d.]+)x with Clang")
     gcc_memory, clang_memory = said(readme, r"At 500 subtypes, GCC takes ([\d.]+)x the memory and "
                                             r"Clang ([\d.]+)x")
+    bare_gcc_time, bare_clang_time, bare_gcc_memory = said(
+        readme, r"the barest class template .*? takes ([\d.]+)x and ([\d.]+)x the time at 100 "
+                r"and, with GCC, ([\d.]+)x the memory at 500")
     wrong = []
     for what, written, family, count, column, key, digits in [
             ("the text at 100", gcc_text, "GCC", 100, "subtypes", "text", 2),
@@ -96,7 +100,11 @@ def test_build_and_size_figures(results, readme):
             ("the time at 100", gcc_time, "GCC", 100, "subtypes", "time", 1),
             ("the time at 100", clang_time, "Clang", 100, "subtypes", "time", 1),
             ("the memory at 500", gcc_memory, "GCC", 500, "subtypes", "memory", 1),
-            ("the memory at 500", clang_memory, "Clang", 500, "subtypes", "memory", 1)]:
+            ("the memory at 500", clang_memory, "Clang", 500, "subtypes", "memory", 1),
+            ("the bare class's time at 100", bare_gcc_time, "GCC", 100, "bare class", "time", 1),
+            ("the bare class's time at 100", bare_clang_time, "Clang", 100, "bare class", "time", 1),
+            ("the bare class's memory at 500", bare_gcc_memory, "GCC", 500, "bare class", "memory",
+             1)]:
         measured = cell(scale, family, count, column)[key]
         if written != f"{measured:.{digits}f}":
             wrong.append(f"{what} with {family}: README says {written}x, results.md {measured}x")
