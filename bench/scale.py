@@ -41,23 +41,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCES = os.path.dirname(HERE)
 
 
-def subtypes_unit(count, imported):
-    head = ("import subtypes;\n#include <cstdint>\n" if imported else
-            "#include <subtypes/array.hpp>\n#include <subtypes/subtype.hpp>\n#include <cstdint>\n")
-    lines = [head, "using wide = subtypes::subtype<0, 1000>;"]
+def subtype_uses(count, namespace):
+    """The N subtypes and their uses, through namespace's subtype and array."""
+    lines = [f"using wide = {namespace}::subtype<0, 1000>;"]
     for i in range(count):
         last = 10 + i
-        lines.append(f"""using s{i} = subtypes::subtype<1, {last}>;
+        lines.append(f"""using s{i} = {namespace}::subtype<1, {last}>;
 std::int32_t use{i}(std::int32_t raw) {{
   const s{i} a = s{i}::checked(raw);
   const wide w = a;
   std::int32_t sum = a < {5 + i % 5} ? 1 : 0;
   for (const s{i} v : s{i}::range()) {{ sum += v; }}
-  subtypes::array<std::int32_t, s{i}> values{{}};
+  {namespace}::array<std::int32_t, s{i}> values{{}};
   for (const s{i} v : s{i}::range()) {{ values[v] = v; }}
   return sum + values[a] + std::int32_t{{w}};
 }}""")
     return "\n".join(lines + [main(count)])
+
+
+def subtypes_unit(count, imported):
+    head = ("import subtypes;\n#include <cstdint>\n" if imported else
+            "#include <subtypes/array.hpp>\n#include <subtypes/subtype.hpp>\n#include <cstdint>\n")
+    return head + "\n" + subtype_uses(count, "subtypes")
 
 
 BARE_CLASS = """#include <cstdint>
@@ -103,10 +108,8 @@ struct array {
 
 
 def bare_unit(count):
-    """The subtypes' unit, through the bare class instead of the library."""
-    library = subtypes_unit(count, False)
-    uses = library[library.index("using wide"):]
-    return BARE_CLASS + uses.replace("subtypes::", "bare::")
+    """The subtypes' uses, through the bare class instead of the library."""
+    return BARE_CLASS + subtype_uses(count, "bare")
 
 
 def ints_unit(count):
