@@ -19,6 +19,8 @@ import re
 
 import pytest
 
+from words import words
+
 
 def read(settings, path):
     with open(os.path.join(settings["SOURCE"], path), encoding="utf-8") as text:
@@ -73,7 +75,7 @@ def cell(scale, family, count, column):
 
 @pytest.fixture(scope="module")
 def readme(settings):
-    return re.sub(r"\s+", " ", read(settings, "README.md"))
+    return words(settings["SOURCE"], "README.md")
 
 
 def said(readme, pattern):

@@ -16,6 +16,8 @@ import re
 
 import pytest
 
+from words import words
+
 ALIAS = re.compile(r"^using (\w+) = subtypes::subtype<(-?\d+), (-?\d+)>;$", re.M)
 COUNTS = {1: "one", 2: "two", 3: "three", 4: "four", 5: "five", 6: "six"}
 
@@ -51,12 +53,8 @@ TEXTS = {
 def test_text_describes_the_programs_subtypes(settings, text):
     subtypes = program_subtypes(settings["SOURCE"])
     count = COUNTS.get(len(subtypes), str(len(subtypes)))
-    with open(os.path.join(settings["SOURCE"], text), encoding="utf-8") as document:
-        # Words as a reader sees them: the man page's italic lines (.I) as
-        # their words, and any run of white space as one space.
-        words = re.sub(r"^\.I (.*)$", r"\1", document.read(), flags=re.M)
-        words = re.sub(r"\s+", " ", words)
-    missing = [phrase for phrase in TEXTS[text](subtypes, count) if phrase not in words]
+    said = words(settings["SOURCE"], text)
+    missing = [phrase for phrase in TEXTS[text](subtypes, count) if phrase not in said]
     assert not missing, (f"{text} does not describe the program's {count} subtypes "
                          f"({', '.join(n for n, _, _ in subtypes)}, src/program.hpp): "
                          f"it lacks {missing}")

@@ -21,6 +21,8 @@ import subprocess
 
 import pytest
 
+from words import words
+
 DOCUMENTS = ["README.md", "BUILDING.md", "HACKING.md", "PROGRAM.md"]
 FLOOR_STATED_IN = {"README.md", "BUILDING.md"}
 SUPPORTED = re.compile(r"\b(GCC|Clang) (\d+) (?:and|or) later")
@@ -36,30 +38,25 @@ def releases(settings):
     return {"GCC": int(shown[0]), "Clang": int(shown[1]), "Debian": sorted(map(int, shown[2:]))}
 
 
-def words_of(settings, document):
-    with open(os.path.join(settings["SOURCE"], document), encoding="utf-8") as text:
-        return re.sub(r"\s+", " ", text.read().replace("**", ""))
-
-
 @pytest.mark.parametrize("document", DOCUMENTS)
 def test_compilers_are_those_supported(settings, releases, document):
-    words = words_of(settings, document)
-    below = sorted({f"{family} {number} and later" for family, number in SUPPORTED.findall(words)
+    text = words(settings["SOURCE"], document)
+    below = sorted({f"{family} {number} and later" for family, number in SUPPORTED.findall(text)
                     if int(number) < releases[family]})
     assert not below, (f"{document} names as supported {below}, below the floors of "
                        f"scripts/releases.sh (GCC {releases['GCC']}, Clang {releases['Clang']})")
     if document in FLOOR_STATED_IN:
         for family in ("GCC", "Clang"):
             floor = f"{family} {releases[family]} and later"
-            assert floor in words, (f"{document} does not say \"{floor}\", the floor of "
+            assert floor in text, (f"{document} does not say \"{floor}\", the floor of "
                                     "scripts/releases.sh")
 
 
 @pytest.mark.parametrize("document", DOCUMENTS)
 def test_debian_releases_are_those_tested(settings, releases, document):
-    words = words_of(settings, document)
+    text = words(settings["SOURCE"], document)
     lists = [(match.group(0), sorted(map(int, re.findall(r"\d+", match.group(0)))))
-             for match in DEBIAN_LIST.finditer(words)]
+             for match in DEBIAN_LIST.finditer(text)]
     wrong = [said for said, named in lists if named != releases["Debian"]]
     assert not wrong, (f"{document} says {wrong}, where scripts/releases.sh runs the suite on "
                        f"Debian {releases['Debian']}")
